@@ -1,0 +1,150 @@
+#include "demo/cascade.h"
+
+#include "services/numbers/conversions.h"
+#include "services/numbers/random.h"
+#include "services/screen/graphics.h"
+#include "services/screen/text.h"
+
+namespace quombel {
+
+namespace {
+
+// A random whole number from 0 to range - 1; the product is exact in double.
+double r(Services& services, double range) {
+  return int_floor(static_cast<double>(rnd(services)) * range);
+}
+
+std::int16_t shape_colour(Services& services, const DemoState& state) {
+  const double random_part = r(services, 15);
+  return round_to_int16(services, random_part + state.colorblind);
+}
+
+bool circle_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 6)) return false;
+  const double centre_x = r(services, 600);
+  const double centre_y = r(services, 600);
+  const double random_part = r(services, 20);
+  const double radius = random_part + ((static_cast<double>(state.drug) + state.speed) +
+                                       state.seed_number) * state.seed_number;
+  const std::int16_t colour = shape_colour(services, state);
+  const Single cx = to_single(services, centre_x);
+  const Single cy = to_single(services, centre_y);
+  const Single rad = to_single(services, radius);
+  draw_circle(services, cx, cy, rad, colour);
+  return true;
+}
+
+// The line and box rules share their draws: start anywhere in 0..range - 1, the
+// far end scaled by colorblind x seed_number.
+struct Corners {
+  Single x1, y1, x2, y2;
+  std::int16_t colour;
+};
+
+Corners draw_corners(Services& services, const DemoState& state, double range) {
+  const double x1 = r(services, range);
+  const double y1 = r(services, range);
+  const double scale = static_cast<double>(state.colorblind) * state.seed_number;
+  const double x2 = scale + r(services, 500);
+  const double y2 = r(services, 500);
+  const std::int16_t colour = shape_colour(services, state);
+  Corners corners;
+  corners.x1 = to_single(services, x1);
+  corners.y1 = to_single(services, y1);
+  corners.x2 = to_single(services, x2);
+  corners.y2 = to_single(services, y2);
+  corners.colour = colour;
+  return corners;
+}
+
+bool line_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 11)) return false;
+  const Corners c = draw_corners(services, state, 600);
+  draw_line(services, c.x1, c.y1, c.x2, c.y2, c.colour);
+  return true;
+}
+
+bool box_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 16)) return false;
+  const Corners c = draw_corners(services, state, 750);
+  draw_box(services, c.x1, c.y1, c.x2, c.y2, c.colour);
+  return true;
+}
+
+// Moves the sweep down 0 to 6 rows; either resets it (the pass goes on) or
+// draws the full-width line at its level.
+bool sweep_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 50)) return false;
+  const double step = r(services, 7);
+  state.sweep_level = to_single(services, step + state.sweep_level);
+  if (state.drug == r(services, 1000)) {
+    state.sweep_level = 0;
+    return false;
+  }
+  const std::int16_t colour = shape_colour(services, state);
+  draw_line(services, 1, state.sweep_level, 700, state.sweep_level, colour);
+  return true;
+}
+
+// A text at row 1..23, column 1..40, in a colour 0..14.
+void place_message(Services& services, std::string_view text) {
+  const std::int16_t row =
+      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 23 + 1));
+  const std::int16_t column =
+      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 40 + 1));
+  locate(services, row, column);
+  set_text_color(services, round_to_int16(services, r(services, 15)));
+  print_string(services, text, true);
+}
+
+bool credit_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 10000)) return false;
+  place_message(services, kCreditText);
+  return true;
+}
+
+bool clear_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 9999999.0)) return false;
+  clear_screen(services);
+  return true;
+}
+
+bool drug_change_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 50000.0)) return false;
+  place_message(services, kDrugChangeText);
+  state.drug = to_single(services, r(services, 15));
+  return true;
+}
+
+// 4000 short lines in one pass, counted as 4000 commands before they are drawn.
+bool burst_rule(Services& services, DemoState& state) {
+  if (state.drug != r(services, 20000)) return false;
+  state.command_count = to_single(services, static_cast<double>(state.command_count) + 4000);
+  for (state.burst_index = 1; state.burst_index <= 4000;
+       state.burst_index = to_single(services, static_cast<double>(state.burst_index) + 1)) {
+    state.x = to_single(services, r(services, 700));
+    state.y = to_single(services, r(services, 700));
+    const double end_x = r(services, 200) + state.x;
+    const double end_y = r(services, 200) + state.y;
+    const std::int16_t colour = shape_colour(services, state);
+    const Single ex = to_single(services, end_x);
+    const Single ey = to_single(services, end_y);
+    draw_line(services, state.x, state.y, ex, ey, colour);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool run_cascade(Services& services, DemoState& state) {
+  if (circle_rule(services, state)) return true;
+  if (line_rule(services, state)) return true;
+  if (box_rule(services, state)) return true;
+  if (sweep_rule(services, state)) return true;
+  if (credit_rule(services, state)) return true;
+  if (clear_rule(services, state)) return true;
+  if (drug_change_rule(services, state)) return true;
+  return burst_rule(services, state);
+}
+
+}  // namespace quombel

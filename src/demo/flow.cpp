@@ -1,0 +1,71 @@
+#include "demo/flow.h"
+
+#include "demo/cascade.h"
+#include "demo/demo_state.h"
+#include "demo/idle_delay.h"
+#include "services/input/keyboard.h"
+#include "services/input/line_input.h"
+#include "services/numbers/conversions.h"
+#include "services/numbers/random.h"
+#include "services/screen/graphics.h"
+#include "services/screen/text.h"
+#include "services/stop/stop.h"
+
+namespace quombel {
+
+namespace {
+
+void start_up(Services& services, DemoState& state) {
+  randomize(services, static_cast<double>(timer_seconds(services)));
+  clear_screen(services);
+  enter_graphics_mode(services);
+  print_string(services, kTitle, true);
+  state.seed_number = input_number(services, kPrompts[0]);
+  state.colorblind = input_number(services, kPrompts[1]);
+  state.speed = input_number(services, kPrompts[2]);
+  state.drug = input_number(services, kPrompts[3]);
+  print_string(services, kGreeting, true);
+}
+
+void draw_until_key(Services& services, DemoState& state) {
+  IdlePace pace;
+  for (;;) {
+    state.command_count = to_single(services, static_cast<double>(state.command_count) + 1);
+    if (run_cascade(services, state)) continue;
+    state.key = inkey(services);
+    if (!state.key.empty()) return;
+    idle_delay(services, state, pace);
+  }
+}
+
+void show_closing_screen(Services& services, const DemoState& state) {
+  clear_screen(services);
+  set_text_color(services, 15);
+  for (const std::string_view line : kClosingLines) print_string(services, line, true);
+  print_string(services, kCountPrefix, false);
+  print_number(services, state.command_count);
+  print_string(services, kCountSuffix, true);
+}
+
+// Polls until a key; between polls it blocks on the keyboard rather than spin.
+void wait_for_last_key(Services& services, DemoState& state) {
+  for (;;) {
+    state.key = inkey(services);
+    if (!state.key.empty()) return;
+    wait_for_key(services);
+  }
+}
+
+}  // namespace
+
+void run_demo(Services& services) {
+  start_stop_service(services);
+  DemoState state;
+  start_up(services, state);
+  draw_until_key(services, state);
+  show_closing_screen(services, state);
+  wait_for_last_key(services, state);
+  end_program(services);
+}
+
+}  // namespace quombel

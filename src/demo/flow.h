@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include "services/services.h"
+
+namespace quombel {
+
+inline constexpr std::string_view kTitle = "Screen saver with a mind of it's own";
+inline constexpr std::string_view kPrompts[4] = {
+    "Enter in a random number-->",
+    "(0=Colorful 15=Colorblind)Enter in the colorblind value-->",
+    "(0=Fastest)Enter in the speed value-->",
+    "(0=Smart 50=Dumb)Enter in the drug your computer is using-->",
+};
+inline constexpr std::string_view kGreeting =
+    "Hi there! This is a demostration of artifical intelligence!";
+
+// The closing screen's lines before the count line; empty ones are blank rows.
+inline constexpr std::string_view kClosingLines[13] = {
+    "I hope you liked this little demostration. Please contact me if",
+    "you have further interest in A.I. (Artifical Intelligence)",
+    "",
+    "Zarnowquill",
+    "1742 Larkspur Lane",
+    "Millbrook, OR 97045  (503) 555-0142",
+    "",
+    "",
+    "This program is free: copy it, share it and give it away as you like,",
+    "as long as it goes unchanged and no one is charged for it. It comes",
+    "with no warranty of any kind.",
+    "",
+    "",
+};
+inline constexpr std::string_view kCountPrefix = "P.S. -Your command processed ";
+inline constexpr std::string_view kCountSuffix = " commands!";
+
+// The whole run: start-up, dialogue, drawing until a key, closing screen,
+// last key, and the normal end. Never returns.
+[[noreturn]] void run_demo(Services& services);
+
+}  // namespace quombel

@@ -1,0 +1,29 @@
+#pragma once
+// The system's 8 x 16 console font, read from the standard console-font
+// folders: PSF1 or PSF2, plain or gzip-compressed, its glyphs put at their
+// code page 437 codes through the font's Unicode table when it has one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quombel {
+
+// The font's file name and the Debian package that provides it, for messages.
+inline constexpr std::string_view kConsoleFontName = "default8x16.psf.gz";
+inline constexpr std::string_view kConsoleFontPackage = "console-data";
+
+// Reads the first font found; false with a one-line reason when none can be read.
+bool load_console_font(Font& font, std::string& reason);
+
+// Decodes a PSF1 or PSF2 font (already decompressed) into code page 437 order;
+// false with a reason when the data is not an 8 x 16 font.
+bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& reason);
+
+// Decompresses gzip data, or returns plain data unchanged; false on corrupt data.
+bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out);
+
+}  // namespace quombel

@@ -1,0 +1,27 @@
+#pragma once
+// The 16 fixed colours and the two raw writes into the picture.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "services/screen/screen_state.h"
+
+namespace quombel {
+
+// Attribute 0 black to 15 white, at the display's 0..255 scale.
+extern const std::array<Rgb, 16> kPalette;
+
+// Writes one pixel; (x, y) must lie inside the picture.
+inline void set_pixel(Picture& picture, int x, int y, std::uint8_t attribute) {
+  picture.pixels[static_cast<std::size_t>(y) * kPictureWidth + x] = attribute;
+}
+
+inline std::uint8_t pixel_at(const Picture& picture, int x, int y) {
+  return picture.pixels[static_cast<std::size_t>(y) * kPictureWidth + x];
+}
+
+// Writes every pixel.
+void fill_picture(Picture& picture, std::uint8_t attribute);
+
+}  // namespace quombel

@@ -1,0 +1,66 @@
+#pragma once
+// The three ways every run ends: the normal end, a numbered error and the
+// break key. Each gives the display and the console back and ends the process.
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+
+#include "services/services.h"
+
+namespace quombel {
+
+// The demonstration's call during which an error arose: a block for its source
+// file and the line of the call. Printed as two four-digit hex numbers.
+struct ErrorLocation {
+  std::uint16_t block = 0;
+  std::uint16_t position = 0;
+  friend bool operator==(const ErrorLocation&, const ErrorLocation&) = default;
+};
+
+ErrorLocation location_of(const std::source_location& site);
+
+// Exit statuses: 0 for the normal end, the error number for an error stop.
+inline constexpr int kBreakStatus = 130;
+inline constexpr int kOutOfMemoryStatus = 7;
+
+// Message of an error number: "Overflow" for 6, "Unprintable error" for one
+// without a text.
+std::string error_message(std::uint8_t number);
+
+// "Overflow in module QUOMBEL  at address ABCD:0123".
+std::string error_line(std::uint8_t number, ErrorLocation location);
+
+// Takes the console facts and turns the interrupt-key checking off. Called
+// once, before the demonstration's first step.
+void start_stop_service(Services& services);
+
+void register_screen_restore(Services& services, std::function<void()> action);
+void register_console_output(Services& services, std::function<void(std::uint8_t)> output);
+
+// CR LF, the error line, CR LF, then the ending sequence. Status: the number.
+[[noreturn]] void error_stop(Services& services, std::uint8_t number, ErrorLocation location);
+
+// Convenience for the services: the location of the demonstration's call.
+[[noreturn]] inline void error_stop(Services& services, std::uint8_t number,
+                                    const std::source_location& site) {
+  error_stop(services, number, location_of(site));
+}
+
+// Discards waiting presses, writes "*Break*", then the ending sequence. Status 130.
+[[noreturn]] void break_stop(Services& services);
+
+// The normal end: writes nothing, no key wait. Status 0.
+[[noreturn]] void end_program(Services& services);
+
+// Acts on what the platform has been asked from outside: a closed window ends
+// the program normally; a termination signal gives the display and the
+// console back and ends with status 128 + the signal's number. Does nothing
+// while neither has happened, or once the ending sequence is under way.
+void check_outside_requests(Services& services);
+
+// When the working memory cannot be had at start: CR LF "Out of memory" CR LF.
+[[noreturn]] void out_of_memory_stop(Platform& platform);
+
+}  // namespace quombel

@@ -1,0 +1,27 @@
+#pragma once
+// The record of the ending service: the console facts taken at start and the
+// actions other services hand over for the end of the run.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quombel {
+
+struct StopState {
+  bool started = false;         // console facts taken, interrupt checking off
+  bool stdin_console = false;   // as found at start
+  bool stdout_console = false;  // as found at start
+  bool ending = false;          // the ending sequence is under way
+  // Gives the display back to the start-up text screen; set by the screen.
+  std::function<void()> screen_restore;
+  // Shows one character of standard output on the screen in use, as on a
+  // teletype; set by the screen once the graphics screen is up. While it is
+  // empty, console output goes to the terminal itself.
+  std::function<void(std::uint8_t)> console_output;
+  // What the stop showed on the graphics screen, copied to standard error once
+  // the display has been given back, so that the terminal keeps it.
+  std::string shown_text;
+};
+
+}  // namespace quombel
