@@ -27,17 +27,6 @@ void start_up(Services& services, DemoState& state) {
   print_string(services, kGreeting, true);
 }
 
-void draw_until_key(Services& services, DemoState& state) {
-  IdlePace pace;
-  for (;;) {
-    state.command_count = to_single(services, static_cast<double>(state.command_count) + 1);
-    if (run_cascade(services, state)) continue;
-    state.key = inkey(services);
-    if (!state.key.empty()) return;
-    idle_delay(services, state, pace);
-  }
-}
-
 void show_closing_screen(Services& services, const DemoState& state) {
   clear_screen(services);
   set_text_color(services, 15);
@@ -58,11 +47,22 @@ void wait_for_last_key(Services& services, DemoState& state) {
 
 }  // namespace
 
+bool run_pass(Services& services, DemoState& state, IdlePace& pace) {
+  state.command_count = to_single(services, static_cast<double>(state.command_count) + 1);
+  if (run_cascade(services, state)) return false;
+  state.key = inkey(services);
+  if (!state.key.empty()) return true;
+  idle_delay(services, state, pace);
+  return false;
+}
+
 void run_demo(Services& services) {
   start_stop_service(services);
   DemoState state;
   start_up(services, state);
-  draw_until_key(services, state);
+  IdlePace pace;
+  while (!run_pass(services, state, pace)) {
+  }
   show_closing_screen(services, state);
   wait_for_last_key(services, state);
   end_program(services);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "demo/demo_state.h"
+#include "demo/idle_delay.h"
 #include "services/services.h"
 
 namespace quombel {
@@ -34,6 +36,11 @@ inline constexpr std::string_view kClosingLines[13] = {
 };
 inline constexpr std::string_view kCountPrefix = "P.S. -Your command processed ";
 inline constexpr std::string_view kCountSuffix = " commands!";
+
+// One pass of the main loop: count it, run the cascade, and when no rule
+// ended the pass look for a key, then the idle delay. True when a key ended
+// the drawing.
+bool run_pass(Services& services, DemoState& state, IdlePace& pace);
 
 // The whole run: start-up, dialogue, drawing until a key, closing screen,
 // last key, and the normal end. Never returns.

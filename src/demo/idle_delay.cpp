@@ -23,12 +23,12 @@ void idle_delay(Services& services, DemoState& state, IdlePace& pace) {
   const MonotonicTime now = platform.now();
   if (pace.paid_until < now) pace.paid_until = now;
   // Beyond a day the delay only ends with a key; keep the clock from overflowing.
-  const double seconds = steps * std::chrono::duration<double>(kIdleStep).count();
-  if (seconds > 86400.0 || pace.paid_until >= MonotonicTime::max() - std::chrono::hours(48)) {
-    pace.paid_until = MonotonicTime::max() - std::chrono::hours(24);
+  constexpr double kLongest = std::chrono::hours(24) / kIdleStep;
+  const MonotonicTime far_future = MonotonicTime::max() - std::chrono::hours(24);
+  if (steps > kLongest || pace.paid_until >= far_future - std::chrono::hours(24)) {
+    pace.paid_until = far_future;
   } else {
-    pace.paid_until +=
-        std::chrono::duration_cast<MonotonicTime::duration>(std::chrono::duration<double>(seconds));
+    pace.paid_until += kIdleStep * static_cast<std::int64_t>(steps);
   }
   if (pace.paid_until - now < kShortestSleep) return;
   platform.wait_until(pace.paid_until);

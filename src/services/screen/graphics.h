@@ -69,7 +69,6 @@ void draw_box(Services& services, Single x1, Single y1, Single x2, Single y2, st
 // The midpoint circle outline. Error 5 for colour below -1 or a negative
 // radius (-0 included), error 6 for a radius that rounds above 32767.
 void draw_circle(Services& services, Single centre_x, Single centre_y, Single radius,
-                 std::int16_t colour,
-                 std::source_location site = std::source_location::current());
+                 std::int16_t colour, std::source_location site = std::source_location::current());
 
 }  // namespace quombel

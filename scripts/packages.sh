@@ -1,0 +1,3 @@
+# The Debian packages the program needs to build and run, and those the tests add.
+build_packages=(g++ cmake make pkg-config libsdl2-dev zlib1g-dev libncurses-dev console-data)
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its tests with warnings as
+# errors, and runs every test. Pass --sanitize for the address and
+# undefined-behaviour build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+"$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+
+build="$root/build/test"
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  build="$root/build/sanitize"
+  options=(-DCMAKE_BUILD_TYPE=Debug -DQUOMBEL_WERROR=ON -DQUOMBEL_SANITIZE=ON -DQUOMBEL_BENCH=OFF)
+  export ASAN_OPTIONS=abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

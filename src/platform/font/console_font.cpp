@@ -1,0 +1,299 @@
+#include "platform/font/console_font.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/font/cp437_unicode.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr int kGlyphRows = 16;
+
+constexpr std::array<std::uint8_t, 2> kPsf1Magic = {0x36, 0x04};
+constexpr std::uint8_t kPsf1Mode512 = 0x01;
+constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
+constexpr std::uint8_t kPsf1ModeHasSequences = 0x04;
+constexpr std::uint16_t kPsf1Separator = 0xFFFF;
+constexpr std::uint16_t kPsf1SequenceStart = 0xFFFE;
+
+constexpr std::array<std::uint8_t, 4> kPsf2Magic = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::size_t kPsf2HeaderSize = 32;
+constexpr std::uint32_t kPsf2HasTable = 0x01;
+constexpr std::uint8_t kPsf2Separator = 0xFF;
+constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
+
+constexpr std::array<std::string_view, 4> kFontFolders = {
+    "/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/usr/lib/kbd/consolefonts",
+    "/lib/kbd/consolefonts"};
+constexpr std::array<std::string_view, 3> kFontFiles = {kConsoleFontName, "default8x16.psfu.gz",
+                                                        "default8x16.psf"};
+
+// The glyph bitmaps of a decoded file and, per glyph, the single code points
+// its Unicode table names (combining sequences are left out).
+struct PsfContents {
+  std::size_t glyph_offset = 0;
+  std::size_t glyph_count = 0;
+  bool has_table = false;
+  std::vector<std::vector<char32_t>> code_points;
+};
+
+std::uint32_t read_u32(const std::vector<std::uint8_t>& data, std::size_t at) {
+  return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+         static_cast<std::uint32_t>(data[at + 2]) << 16 |
+         static_cast<std::uint32_t>(data[at + 3]) << 24;
+}
+
+template <std::size_t N>
+bool starts_with(const std::vector<std::uint8_t>& data, const std::array<std::uint8_t, N>& magic) {
+  return data.size() >= N && std::equal(magic.begin(), magic.end(), data.begin());
+}
+
+// PSF1 table: little-endian 16-bit code points per glyph, each list ended by
+// 0xFFFF; after 0xFFFE come sequences, which no single code can name.
+bool read_psf1_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfContents& font,
+                     std::string& reason) {
+  font.code_points.assign(font.glyph_count, {});
+  for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
+    bool in_sequences = false;
+    for (;;) {
+      if (at + 2 > data.size()) {
+        reason = "its Unicode table is cut short";
+        return false;
+      }
+      const std::uint16_t value = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+      at += 2;
+      if (value == kPsf1Separator) break;
+      if (value == kPsf1SequenceStart) {
+        in_sequences = true;
+      } else if (!in_sequences) {
+        font.code_points[glyph].push_back(value);
+      }
+    }
+  }
+  return true;
+}
+
+bool decode_psf1(const std::vector<std::uint8_t>& data, PsfContents& font, std::string& reason) {
+  if (data.size() < 4) {
+    reason = "its header is cut short";
+    return false;
+  }
+  const std::uint8_t mode = data[2];
+  const std::uint8_t height = data[3];
+  if (height != kGlyphRows) {
+    reason = "its glyphs are " + std::to_string(height) + " rows high, not 16";
+    return false;
+  }
+  font.glyph_offset = 4;
+  font.glyph_count = (mode & kPsf1Mode512) != 0 ? 512 : 256;
+  const std::size_t table_at = font.glyph_offset + font.glyph_count * kGlyphRows;
+  if (data.size() < table_at) {
+    reason = "its glyph data is cut short";
+    return false;
+  }
+  font.has_table = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
+  return !font.has_table || read_psf1_table(data, table_at, font, reason);
+}
+
+// The code point of the UTF-8 sequence at data[at], moving at past it.
+std::optional<char32_t> read_utf8(const std::vector<std::uint8_t>& data, std::size_t& at) {
+  const std::uint8_t lead = data[at++];
+  int extra = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (at >= data.size() || (data[at] & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (data[at++] & 0x3F);
+  }
+  return value;
+}
+
+// PSF2 table: UTF-8 code points per glyph, each list ended by 0xFF; after
+// 0xFE come sequences.
+bool read_psf2_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfContents& font,
+                     std::string& reason) {
+  font.code_points.assign(font.glyph_count, {});
+  for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
+    bool in_sequences = false;
+    for (;;) {
+      if (at >= data.size()) {
+        reason = "its Unicode table is cut short";
+        return false;
+      }
+      if (data[at] == kPsf2Separator) {
+        ++at;
+        break;
+      }
+      if (data[at] == kPsf2SequenceStart) {
+        ++at;
+        in_sequences = true;
+        continue;
+      }
+      const std::optional<char32_t> code_point = read_utf8(data, at);
+      if (!code_point) {
+        reason = "its Unicode table holds malformed UTF-8";
+        return false;
+      }
+      if (!in_sequences) font.code_points[glyph].push_back(*code_point);
+    }
+  }
+  return true;
+}
+
+bool decode_psf2(const std::vector<std::uint8_t>& data, PsfContents& font, std::string& reason) {
+  if (data.size() < kPsf2HeaderSize) {
+    reason = "its header is cut short";
+    return false;
+  }
+  const std::uint32_t header_size = read_u32(data, 8);
+  const std::uint32_t flags = read_u32(data, 12);
+  const std::uint32_t count = read_u32(data, 16);
+  const std::uint32_t glyph_bytes = read_u32(data, 20);
+  const std::uint32_t height = read_u32(data, 24);
+  const std::uint32_t width = read_u32(data, 28);
+  if (width != 8 || height != kGlyphRows || glyph_bytes != kGlyphRows) {
+    reason = "its glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels, not 8 x 16";
+    return false;
+  }
+  if (header_size < kPsf2HeaderSize || count == 0) {
+    reason = "its header is malformed";
+    return false;
+  }
+  const std::uint64_t table_at =
+      static_cast<std::uint64_t>(header_size) + static_cast<std::uint64_t>(count) * glyph_bytes;
+  if (table_at > data.size()) {
+    reason = "its glyph data is cut short";
+    return false;
+  }
+  font.glyph_offset = header_size;
+  font.glyph_count = count;
+  font.has_table = (flags & kPsf2HasTable) != 0;
+  return !font.has_table || read_psf2_table(data, static_cast<std::size_t>(table_at), font, reason);
+}
+
+// The glyph to show for a code page 437 code: the first whose Unicode list
+// names the code's character, else the glyph at the code's own index.
+std::optional<std::size_t> glyph_for(const PsfContents& font, std::size_t code) {
+  if (font.has_table) {
+    const char32_t wanted = kCp437Unicode[code];
+    for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
+      for (const char32_t code_point : font.code_points[glyph]) {
+        if (code_point == wanted) return glyph;
+      }
+    }
+  }
+  if (code < font.glyph_count) return code;
+  return std::nullopt;
+}
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>& data) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+}  // namespace
+
+bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
+  if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) {
+    out = data;
+    return true;
+  }
+  z_stream stream{};
+  // 16 added to the window bits asks for a gzip header and trailer.
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  out.clear();
+  std::array<std::uint8_t, 16384> chunk{};
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = chunk.data();
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+    // No progress with input left means the stream ends early.
+    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
+      status = Z_DATA_ERROR;
+    }
+  }
+  inflateEnd(&stream);
+  return status == Z_STREAM_END;
+}
+
+bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& reason) {
+  PsfContents contents;
+  bool decoded = false;
+  if (starts_with(data, kPsf2Magic)) {
+    decoded = decode_psf2(data, contents, reason);
+  } else if (starts_with(data, kPsf1Magic)) {
+    decoded = decode_psf1(data, contents, reason);
+  } else {
+    reason = "it is not a PSF font";
+  }
+  if (!decoded) return false;
+  Font placed;
+  for (std::size_t code = 0; code < placed.glyphs.size(); ++code) {
+    const std::optional<std::size_t> glyph = glyph_for(contents, code);
+    if (!glyph) continue;
+    const std::size_t at = contents.glyph_offset + *glyph * kGlyphRows;
+    std::copy(data.begin() + static_cast<std::ptrdiff_t>(at),
+              data.begin() + static_cast<std::ptrdiff_t>(at + kGlyphRows),
+              placed.glyphs[code].begin());
+  }
+  font = placed;
+  return true;
+}
+
+bool load_console_font(Font& font, std::string& reason) {
+  std::string failure;
+  for (const std::string_view folder : kFontFolders) {
+    for (const std::string_view file : kFontFiles) {
+      const std::string path = std::string(folder) + "/" + std::string(file);
+      std::vector<std::uint8_t> raw;
+      if (!read_file(path, raw)) continue;
+      std::vector<std::uint8_t> data;
+      std::string why;
+      if (!gunzip(raw, data)) {
+        why = "it is not valid gzip data";
+      } else if (decode_psf(data, font, why)) {
+        return true;
+      }
+      if (failure.empty()) failure = "the console font " + path + " cannot be used: " + why;
+    }
+  }
+  const std::string package =
+      " (it comes with the " + std::string(kConsoleFontPackage) + " package)";
+  if (!failure.empty()) {
+    reason = failure + package;
+  } else {
+    reason = "the console font " + std::string(kConsoleFontName) +
+             " was not found in /usr/share/consolefonts or the kbd font folders" + package;
+  }
+  return false;
+}
+
+}  // namespace quombel

@@ -1,0 +1,139 @@
+#include "services/input/keyboard.h"
+
+#include "services/stop/stop.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr KeyEvent command(std::uint8_t code, std::uint8_t scan) {
+  return KeyEvent{KeyKind::edit_command, code, scan};
+}
+
+constexpr KeyEvent other(std::uint8_t scan) {
+  return KeyEvent{KeyKind::other_extended, 0, scan};
+}
+
+constexpr KeyEvent function_key(std::uint8_t number, std::uint8_t scan) {
+  return KeyEvent{KeyKind::function_key, number, scan};
+}
+
+// The extended keys the reader knows, by scan code.
+std::optional<KeyEvent> extended_key(std::uint8_t scan) {
+  const auto in = [scan](int first, int last) { return scan >= first && scan <= last; };
+  if (scan == 3 || scan == 15 || in(16, 25) || in(30, 38) || in(44, 50)) return other(scan);
+  if (in(59, 68)) return function_key(static_cast<std::uint8_t>(scan - 58), scan);
+  switch (scan) {
+    case 71:
+      return command(11, scan);  // Home
+    case 72:
+      return command(30, scan);  // Up
+    case 73:
+      return other(scan);  // PgUp
+    case 75:
+      return command(29, scan);  // Left
+    case 77:
+      return command(28, scan);  // Right
+    case 79:
+      return command(14, scan);  // End
+    case 80:
+      return command(31, scan);  // Down
+    case 81:
+      return other(scan);  // PgDn
+    case 82:
+      return command(18, scan);  // Ins
+    case 83:
+      return command(127, scan);  // Del
+    case 115:
+      return command(2, scan);  // Ctrl+Left
+    case 116:
+      return command(6, scan);  // Ctrl+Right
+    case 117:
+      return command(5, scan);  // Ctrl+End
+    case 118:
+      return command(26, scan);  // Ctrl+PgDn
+    case 119:
+      return command(12, scan);  // Ctrl+Home
+    case 133:
+      return function_key(11, scan);
+    case 134:
+      return function_key(12, scan);
+    default:
+      break;
+  }
+  // Shifted, Ctrl and Alt function keys, Ctrl+PrtSc, the Alt digits, Ctrl+PgUp.
+  if (in(84, 114) || in(120, 132) || in(135, 140)) return other(scan);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyEvent> key_event_of(KeyPress press) {
+  if (press.character != 0) return KeyEvent{KeyKind::character, press.character, 0};
+  if (press.scan == 0) return command(3, 0);  // Ctrl+Break
+  return extended_key(press.scan);
+}
+
+bool poll_key(Services& services) {
+  const std::optional<KeyPress> press = services.platform.peek_key();
+  check_outside_requests(services);
+  if (!press) return false;
+  if (!key_event_of(*press)) {
+    services.platform.pop_key();
+    return false;
+  }
+  return true;
+}
+
+KeyEvent read_key(Services& services) {
+  Platform& platform = services.platform;
+  for (;;) {
+    const std::optional<KeyPress> press = platform.peek_key();
+    check_outside_requests(services);
+    if (!press) {
+      platform.wait_key();
+      check_outside_requests(services);
+      continue;
+    }
+    platform.pop_key();
+    if (const std::optional<KeyEvent> event = key_event_of(*press)) return *event;
+  }
+}
+
+std::string inkey(Services& services) {
+  if (!services.stop.stdin_console) {
+    const int byte = read_input_byte(services);
+    if (byte < 0) end_program(services);
+    return std::string(1, static_cast<char>(byte));
+  }
+  while (poll_key(services)) {
+    const KeyEvent event = read_key(services);
+    if (event.kind == KeyKind::character) return std::string(1, static_cast<char>(event.code));
+    // Ctrl+Break is the only known press without a scan code; it is skipped here.
+    if (event.scan != 0) return std::string{'\0', static_cast<char>(event.scan)};
+  }
+  return "";
+}
+
+void wait_for_key(Services& services) {
+  if (!services.stop.stdin_console) return;
+  Platform& platform = services.platform;
+  for (;;) {
+    const bool waiting = platform.peek_key().has_value();
+    check_outside_requests(services);
+    if (waiting) return;
+    platform.wait_key();
+    check_outside_requests(services);
+  }
+}
+
+int read_input_byte(Services& services) {
+  const int byte = services.platform.read_stdin_byte();
+  if (byte < 0) {
+    check_outside_requests(services);
+    return -1;
+  }
+  return byte;
+}
+
+}  // namespace quombel

@@ -1,0 +1,154 @@
+// The drawing services: lines, rectangle outlines and circle outlines. Each
+// converts and checks all its arguments first, so a call that stops the
+// program has drawn nothing.
+
+#include "services/screen/graphics.h"
+
+#include <cmath>
+
+#include "services/screen/picture.h"
+#include "services/stop/stop.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr std::uint8_t kIllegalFunctionCall = 5;
+constexpr std::uint8_t kOverflow = 6;
+constexpr int kLargestRadius = 32767;
+
+void require_graphics(Services& services, const std::source_location& site) {
+  if (!services.screen.graphics_on) error_stop(services, kIllegalFunctionCall, site);
+}
+
+// Clips and rasterises one segment; true when any of it was inside.
+bool draw_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_t attribute) {
+  const std::optional<Segment> inside = clip_segment(p, q);
+  if (!inside) return false;
+  rasterise_segment(picture, inside->from, inside->to, attribute);
+  return true;
+}
+
+struct Corners {
+  PixelPoint first;
+  PixelPoint second;
+};
+
+Corners convert_corners(Services& services, Single x1, Single y1, Single x2, Single y2,
+                        const std::source_location& site) {
+  Corners corners;
+  corners.first.x = pixel_coordinate(services, x1, site);
+  corners.first.y = pixel_coordinate(services, y1, site);
+  corners.second.x = pixel_coordinate(services, x2, site);
+  corners.second.y = pixel_coordinate(services, y2, site);
+  return corners;
+}
+
+// The eight points of one step of the circle, for a circle wholly inside the
+// picture: no test per point.
+inline void set_octants(std::uint8_t* pixels, int cx, int cy, int x, int y, std::uint8_t a) {
+  const std::ptrdiff_t w = kPictureWidth;
+  const std::ptrdiff_t row_plus_y = (cy + y) * w;
+  const std::ptrdiff_t row_minus_y = (cy - y) * w;
+  const std::ptrdiff_t row_plus_x = (cy + x) * w;
+  const std::ptrdiff_t row_minus_x = (cy - x) * w;
+  pixels[row_plus_y + cx + x] = a;
+  pixels[row_plus_y + cx - x] = a;
+  pixels[row_minus_y + cx + x] = a;
+  pixels[row_minus_y + cx - x] = a;
+  pixels[row_plus_x + cx + y] = a;
+  pixels[row_plus_x + cx - y] = a;
+  pixels[row_minus_x + cx + y] = a;
+  pixels[row_minus_x + cx - y] = a;
+}
+
+// The same eight points, each set only when it lies inside the picture.
+inline bool set_octants_clipped(Picture& picture, int cx, int cy, int x, int y, std::uint8_t a) {
+  bool wrote = false;
+  const auto plot = [&](int px, int py) {
+    if (px >= 0 && px < kPictureWidth && py >= 0 && py < kPictureHeight) {
+      set_pixel(picture, px, py, a);
+      wrote = true;
+    }
+  };
+  plot(cx + x, cy + y);
+  plot(cx - x, cy + y);
+  plot(cx + x, cy - y);
+  plot(cx - x, cy - y);
+  plot(cx + y, cy + x);
+  plot(cx - y, cy + x);
+  plot(cx + y, cy - x);
+  plot(cx - y, cy - x);
+  return wrote;
+}
+
+}  // namespace
+
+void draw_line(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
+               std::source_location site) {
+  const Corners ends = convert_corners(services, x1, y1, x2, y2, site);
+  const std::uint8_t attribute = pixel_colour(services.text, colour);
+  require_graphics(services, site);
+  Picture& picture = services.screen.picture;
+  if (draw_segment(picture, ends.first, ends.second, attribute)) ++picture.revision;
+}
+
+void draw_box(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
+              std::source_location site) {
+  const Corners c = convert_corners(services, x1, y1, x2, y2, site);
+  const std::uint8_t attribute = pixel_colour(services.text, colour);
+  require_graphics(services, site);
+  Picture& picture = services.screen.picture;
+  const std::int64_t left = c.first.x;
+  const std::int64_t top = c.first.y;
+  const std::int64_t right = c.second.x;
+  const std::int64_t bottom = c.second.y;
+  bool drawn = draw_segment(picture, {left, bottom}, {right, bottom}, attribute);
+  drawn |= draw_segment(picture, {left, top}, {right, top}, attribute);
+  drawn |= draw_segment(picture, {right, top}, {right, bottom}, attribute);
+  drawn |= draw_segment(picture, {left, top}, {left, bottom}, attribute);
+  if (drawn) ++picture.revision;
+}
+
+void draw_circle(Services& services, Single centre_x, Single centre_y, Single radius,
+                 std::int16_t colour, std::source_location site) {
+  const int cx = pixel_coordinate(services, centre_x, site);
+  const int cy = pixel_coordinate(services, centre_y, site);
+  if (colour < -1) error_stop(services, kIllegalFunctionCall, site);
+  // The sign bit, so that -0 is refused as well.
+  if (std::signbit(radius)) error_stop(services, kIllegalFunctionCall, site);
+  const double rounded = std::nearbyint(static_cast<double>(radius));
+  if (!(rounded <= kLargestRadius)) error_stop(services, kOverflow, site);
+  const int r = static_cast<int>(rounded);
+  const std::uint8_t attribute = pixel_colour(services.text, colour);
+  require_graphics(services, site);
+
+  Picture& picture = services.screen.picture;
+  // A circle whose bounding square misses the picture has no visible point.
+  if (cx + r < 0 || cx - r >= kPictureWidth || cy + r < 0 || cy - r >= kPictureHeight) return;
+  const bool wholly_inside =
+      cx - r >= 0 && cx + r < kPictureWidth && cy - r >= 0 && cy + r < kPictureHeight;
+  bool wrote = wholly_inside;
+  int x = 0;
+  int y = r;
+  std::int64_t d = 1 - r;
+  std::uint8_t* const pixels = picture.pixels.data();
+  for (;;) {
+    if (wholly_inside) {
+      set_octants(pixels, cx, cy, x, y, attribute);
+    } else {
+      wrote |= set_octants_clipped(picture, cx, cy, x, y, attribute);
+    }
+    if (x >= y) break;
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+  }
+  if (wrote) ++picture.revision;
+}
+
+}  // namespace quombel

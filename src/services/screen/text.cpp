@@ -1,0 +1,115 @@
+// Characters on the graphics screen: opaque 8 x 16 cells, the pending wrap,
+// scrolling of the text window, items that start a new line when they do not
+// fit, and the cursor and colour settings.
+
+#include "services/screen/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "services/screen/picture.h"
+#include "services/stop/stop.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr std::uint8_t kIllegalFunctionCall = 5;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(kCellHeight) * kPictureWidth;
+
+// Moves the window's rows but its first up by one and blanks its last row;
+// the rows below the window stay.
+void scroll_window(Services& services) {
+  const TextState& text = services.text;
+  Picture& picture = services.screen.picture;
+  std::uint8_t* const top = picture.pixels.data() + (text.window_top - 1) * kRowBytes;
+  const std::size_t moved_rows = text.window_bottom - text.window_top;
+  std::memmove(top, top + kRowBytes, moved_rows * kRowBytes);
+  std::fill(top + moved_rows * kRowBytes, top + (moved_rows + 1) * kRowBytes, std::uint8_t{0});
+  ++picture.revision;
+}
+
+// An item of this length starts on the next line unless it fits the rest of
+// this one; the first column always takes it.
+void fit_item(Services& services, std::size_t length) {
+  const TextState& text = services.text;
+  const std::size_t room = static_cast<std::size_t>(text.width + 1 - text.column);
+  if (length > room && text.column != 1) new_line(services);
+}
+
+// Down one row, scrolling at the window's last row; the bottom line counts
+// as the window's last row.
+void line_feed(Services& services) {
+  TextState& text = services.text;
+  if (text.row == text.bottom_line) text.row = text.window_bottom;
+  if (text.row == text.window_bottom) {
+    scroll_window(services);
+  } else {
+    ++text.row;
+  }
+}
+
+}  // namespace
+
+void put_char(Services& services, std::uint8_t code) {
+  TextState& text = services.text;
+  if (text.column > text.width) new_line(services);
+  Picture& picture = services.screen.picture;
+  const auto& glyph = services.screen.font.glyphs[code];
+  std::uint8_t* cell = picture.pixels.data() + (text.row - 1) * kRowBytes +
+                       static_cast<std::size_t>(text.column - 1) * kCellWidth;
+  const std::uint8_t colour = text.text_color;
+  for (int line = 0; line < kCellHeight; ++line, cell += kPictureWidth) {
+    const unsigned bits = glyph[line];
+    for (int bit = 0; bit < kCellWidth; ++bit) {
+      cell[bit] = ((bits >> (kCellWidth - 1 - bit)) & 1u) != 0 ? colour : std::uint8_t{0};
+    }
+  }
+  ++picture.revision;
+  ++text.column;
+}
+
+void new_line(Services& services) {
+  services.text.column = 1;
+  line_feed(services);
+}
+
+void print_string(Services& services, std::string_view text, bool line_end) {
+  fit_item(services, text.size());
+  for (const char c : text) put_char(services, static_cast<std::uint8_t>(c));
+  if (line_end) new_line(services);
+}
+
+void print_number(Services& services, Single value) {
+  const std::string item = format_number(value) + " ";
+  fit_item(services, item.size());
+  for (const char c : item) put_char(services, static_cast<std::uint8_t>(c));
+}
+
+void set_text_color(Services& services, std::int16_t color, std::source_location site) {
+  if (color < 0 || color > 15) error_stop(services, kIllegalFunctionCall, site);
+  services.text.text_color = static_cast<std::uint8_t>(color);
+}
+
+void locate(Services& services, std::int16_t row, std::int16_t column, std::source_location site) {
+  TextState& text = services.text;
+  const bool row_ok = (row >= 1 && row <= text.window_bottom) || row == text.bottom_line;
+  const bool column_ok = column >= 1 && column <= text.width;
+  if (!row_ok || !column_ok) error_stop(services, kIllegalFunctionCall, site);
+  text.row = static_cast<std::uint8_t>(row);
+  text.column = static_cast<std::uint8_t>(column);
+}
+
+void teletype_char(Services& services, std::uint8_t code) {
+  if (code == '\r') {
+    services.text.column = 1;
+  } else if (code == '\n') {
+    line_feed(services);
+  } else {
+    put_char(services, code);
+  }
+}
+
+}  // namespace quombel

@@ -1,0 +1,163 @@
+#include "demo/flow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_platform.h"
+#include "services/screen/graphics.h"
+#include "services/stop/stop.h"
+#include "support/screen_reader.h"
+
+namespace quombel {
+namespace {
+
+std::vector<KeyPress> typed(std::string_view text) {
+  std::vector<KeyPress> presses;
+  for (const char c : text) presses.push_back({static_cast<std::uint8_t>(c), 0});
+  return presses;
+}
+
+struct FlowFixture : ::testing::Test {
+  MemoryPlatform platform;
+  std::unique_ptr<Services> services = std::make_unique<Services>(platform);
+
+  void type(std::string_view text) {
+    for (const KeyPress& p : typed(text)) platform.keys.push_back(p);
+  }
+  int run() {
+    try {
+      run_demo(*services);
+    } catch (const ProcessEnded& ended) {
+      return ended.status;
+    }
+    ADD_FAILURE() << "run_demo returned";
+    return -1;
+  }
+  std::string row(int r) const { return row_text(*services, r); }
+};
+
+TEST_F(FlowFixture, DialogueDrawingClosingScreenAndLastKey) {
+  platform.time = {12, 0, 0, 50};
+  // drug 2.5 never fires; the key typed after the fourth Enter ends the
+  // drawing at its first pass, and the last key comes while the closing screen waits.
+  type("1\r0\r0\r2.5\rq");
+  platform.arrivals.push_back(typed("z"));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(platform.blank_count, 1) << "the start-up text screen is blanked once";
+  EXPECT_TRUE(platform.console_taken);
+  EXPECT_TRUE(platform.console_restored);
+  EXPECT_EQ(platform.restore_text_count, 1);
+  EXPECT_TRUE(platform.keys.empty());
+  EXPECT_EQ(platform.stdout_text, "");
+  // The closing screen is what the picture held at the end.
+  EXPECT_EQ(row(1), "I hope you liked this little demostration. Please contact me if");
+  EXPECT_EQ(row(2), "you have further interest in A.I. (Artifical Intelligence)");
+  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(row(4), "Zarnowquill");
+  EXPECT_EQ(row(14), "P.S. -Your command processed  1  commands!");
+  // Seeded at 12:00:00.50, one pass of eight draws from the state 5829888.
+  std::uint32_t s = 5829888;
+  for (int i = 0; i < 8; ++i) s = (s * 16598013u + 12820163u) & 0xFFFFFFu;
+  EXPECT_EQ(services->numbers.random_state, s);
+}
+
+TEST_F(FlowFixture, DialogueRowsBeforeTheDrawing) {
+  // The drawing never starts: the input ends in the fourth answer.
+  platform.stdin_console = false;
+  platform.stdin_bytes = "5\r-1\r2.7\r";
+  EXPECT_EQ(run(), 62);
+  EXPECT_EQ(row(1), "Screen saver with a mind of it's own");
+  EXPECT_EQ(row(2), "Enter in a random number-->5");
+  EXPECT_EQ(row(3), "(0=Colorful 15=Colorblind)Enter in the colorblind value-->-1");
+  EXPECT_EQ(row(4), "(0=Fastest)Enter in the speed value-->2.7");
+  EXPECT_EQ(row(5), "(0=Smart 50=Dumb)Enter in the drug your computer is using-->");
+}
+
+TEST_F(FlowFixture, PipedAnswersEndTheDrawingAndTheEndOfInputEndsTheProgram) {
+  platform.stdin_console = false;
+  platform.stdin_bytes = "1\r0\r0\r2.5\rq";
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(row(14), "P.S. -Your command processed  1  commands!");
+  EXPECT_EQ(platform.key_waits, 0);
+}
+
+TEST_F(FlowFixture, BreakDuringTheDialogueShowsBreakAfterTheTypedCharacters) {
+  type("12\x03");
+  platform.arrivals.push_back(typed(" "));
+  EXPECT_EQ(run(), kBreakStatus);
+  EXPECT_EQ(platform.stderr_text, "*Break*\n");
+  EXPECT_EQ(row(2), "Enter in a random number-->12*Break*");
+  EXPECT_EQ(row(3), "Hit any key to return to system");
+}
+
+// The idle delay at a speed of 1000 steps sleeps 10 ms per quiet pass; a key
+// typed during the sleep ends the drawing at the next pass.
+TEST_F(FlowFixture, IdleDelaySleepsItsStepsAndAKeyEndsIt) {
+  type("1\r0\r1000\r2.5\r");
+  platform.arrivals.push_back(typed("k"));
+  platform.arrivals.push_back(typed("z"));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(platform.waited, kIdleStep * 1000);
+  EXPECT_EQ(row(14), "P.S. -Your command processed  2  commands!");
+}
+
+TEST(IdleSteps, WholePartOfTheLimitAndNoneBelowOne) {
+  struct Case {
+    Single limit;
+    double steps;
+  };
+  for (const Case c : {Case{0, 0}, Case{-3, 0}, Case{0.99f, 0}, Case{1, 1}, Case{2.7f, 2},
+                       Case{5, 5}, Case{16777216, 16777216}, Case{1e38f, double(1e38f)}}) {
+    EXPECT_EQ(idle_steps(c.limit), c.steps) << c.limit;
+  }
+}
+
+struct PassFixture : FlowFixture {
+  DemoState state;
+  IdlePace pace;
+  PassFixture() {
+    platform.stdout_console = false;
+    start_stop_service(*services);
+    enter_graphics_mode(*services);
+    state.drug = 2.5;  // no rule fires
+  }
+};
+
+TEST_F(PassFixture, IdleDelayLeavesTheCounterOneAboveTheLastStep) {
+  for (const auto& [speed, x] : {std::pair{0.0f, 1.0f}, {2.7f, 3.0f}, {5.0f, 6.0f}}) {
+    state.speed = speed;
+    EXPECT_FALSE(run_pass(*services, state, pace));
+    EXPECT_EQ(state.x, x) << speed;
+  }
+}
+
+TEST_F(PassFixture, HugeSpeedWaitsForAKeyInsteadOfCounting) {
+  state.speed = 1e38f;
+  platform.arrivals.push_back(typed("k"));
+  EXPECT_FALSE(run_pass(*services, state, pace));
+  EXPECT_EQ(state.x, 1e38f);
+  EXPECT_TRUE(run_pass(*services, state, pace)) << "the key typed during the delay";
+  EXPECT_EQ(state.key, "k");
+}
+
+TEST_F(PassFixture, CommandCountStopsGrowingByOneAtTwoToTheTwentyFour) {
+  state.command_count = 16777215;
+  run_pass(*services, state, pace);
+  EXPECT_EQ(state.command_count, 16777216);
+  run_pass(*services, state, pace);
+  EXPECT_EQ(state.command_count, 16777216);
+}
+
+TEST_F(PassFixture, CtrlBreakDuringTheDrawingIsIgnoredAndCtrlCEndsIt) {
+  platform.keys.push_back({0, 0});
+  EXPECT_FALSE(run_pass(*services, state, pace));
+  platform.keys.push_back({3, 46});
+  EXPECT_TRUE(run_pass(*services, state, pace));
+  EXPECT_EQ(state.key, "\x03");
+}
+
+}  // namespace
+}  // namespace quombel

@@ -1,0 +1,167 @@
+"""The real program in a real X server (Xvfb), driven as a person would drive it.
+
+1. Typed into the window: the four answers, a key that ends the drawing, the
+   closing screen, a last key; the program must end with status 0.
+2. The answers on standard input as a pipe: the drawing ends at the first idle
+   pass, the closing screen waits, the end of the input ends the program.
+3. Standard input that ends in the middle of the dialogue, with standard output
+   in a file: the error line lands in the file and the status is its number.
+"""
+
+import os
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 1)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        sys.exit("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def xdotool(*args, timeout=20):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout)
+
+
+def find_window(pid, timeout=20):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = xdotool("search", "--onlyvisible", "--pid", str(pid))
+        ids = found.stdout.split()
+        if ids:
+            return ids[0]
+        time.sleep(0.2)
+    return None
+
+
+def wait_exit(process, timeout):
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None
+
+
+def drain(fd):
+    """Reads what the program wrote to its terminal, so that it never blocks."""
+    out = b""
+    while True:
+        ready, _, _ = select.select([fd], [], [], 0)
+        if not ready:
+            return out
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            return out
+        if not chunk:
+            return out
+        out += chunk
+
+
+def typed_into_the_window(env):
+    # A terminal of its own, so that standard input and output are the console.
+    master, slave = pty.openpty()
+    process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
+                               start_new_session=True)
+    os.close(slave)
+    window = find_window(process.pid)
+    check(window is not None, "the window opens")
+    if window is None:
+        process.kill()
+        return
+    xdotool("windowactivate", "--sync", window)
+    xdotool("windowfocus", "--sync", window)
+    time.sleep(0.5)
+    for answer in ["3", "0", "0", "0"]:
+        xdotool("type", "--delay", "30", answer)
+        xdotool("key", "Return")
+        time.sleep(0.2)
+    time.sleep(1.0)
+    drain(master)
+    check(process.poll() is None, "the drawing goes on until a key")
+    shot = os.path.join(tempfile.gettempdir(), "quombel-drawing.png")
+    subprocess.run(["import", "-window", "root", shot], capture_output=True, timeout=30)
+    xdotool("key", "space")  # ends the drawing
+    time.sleep(0.8)
+    check(process.poll() is None, "the closing screen waits for a last key")
+    xdotool("key", "x")  # the last key
+    status = wait_exit(process, 20)
+    terminal = drain(master)
+    os.close(master)
+    check(status == 0, f"typed into the window: exit status 0 (got {status})")
+    check(terminal.endswith(b"\x1b[H\x1b[2J"), "the terminal is given back blank")
+
+
+def answers_on_a_pipe(env):
+    process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, env=env)
+    # CR ends an answer; the byte after the fourth ends the drawing.
+    out, err = process.communicate(b"1\r0\r0\r2.5\rq", timeout=60)
+    check(process.returncode == 0,
+          f"answers on a pipe: exit status 0 (got {process.returncode}, {err!r})")
+    check(out == b"", f"nothing on standard output when the run ends normally ({out!r})")
+
+
+def error_to_a_file(env):
+    with tempfile.TemporaryFile() as out:
+        process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=out,
+                                   stderr=subprocess.PIPE, env=env)
+        _, err = process.communicate(b"1\r0\r", timeout=60)
+        out.seek(0)
+        text = out.read()
+    check(process.returncode == 62, f"input ended early: exit status 62 (got {process.returncode})")
+    check(text.startswith(b"\r\nInput past end of file in module QUOMBEL  at address 0001:") and
+          text.endswith(b"\r\n"), f"input ended early: the error line in the file ({text!r})")
+
+
+def main():
+    for tool in ["Xvfb", "xdotool", "python3"]:
+        if shutil.which(tool) is None:
+            sys.exit(f"end-to-end test needs {tool}")
+    server, display = start_x_server()
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("SDL_VIDEODRIVER", None)
+    env["SDL_AUDIODRIVER"] = "dummy"
+    try:
+        typed_into_the_window(env)
+        answers_on_a_pipe(env)
+        error_to_a_file(env)
+    finally:
+        server.terminate()
+        server.wait()
+    if failures:
+        sys.exit(f"{len(failures)} end-to-end check(s) failed")
+
+
+main()

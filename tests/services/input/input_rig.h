@@ -1,0 +1,105 @@
+#pragma once
+// What the keyboard and line input tests share: a started set of services on
+// the in-memory platform, key presses by name, and the text rows of the
+// picture read back through the font.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory/memory_platform.h"
+#include "services/screen/graphics.h"
+#include "services/screen/picture.h"
+#include "services/services.h"
+#include "services/stop/stop.h"
+
+namespace quombel::testing {
+
+// Scan codes of the extended keys the tests press.
+inline constexpr std::uint8_t kScanAltA = 30;
+inline constexpr std::uint8_t kScanF1 = 59;
+inline constexpr std::uint8_t kScanHome = 71;
+inline constexpr std::uint8_t kScanUp = 72;
+inline constexpr std::uint8_t kScanPgUp = 73;
+inline constexpr std::uint8_t kScanLeft = 75;
+inline constexpr std::uint8_t kScanRight = 77;
+inline constexpr std::uint8_t kScanEnd = 79;
+inline constexpr std::uint8_t kScanIns = 82;
+inline constexpr std::uint8_t kScanDel = 83;
+inline constexpr std::uint8_t kScanCtrlLeft = 115;
+inline constexpr std::uint8_t kScanCtrlRight = 116;
+inline constexpr std::uint8_t kScanCtrlEnd = 117;
+
+inline KeyPress key(char c) {
+  return KeyPress{static_cast<std::uint8_t>(c), 0};
+}
+inline KeyPress extended(std::uint8_t scan) {
+  return KeyPress{0, scan};
+}
+inline const KeyPress kEnter = key('\r');
+inline const KeyPress kCtrlBreak = KeyPress{0, 0};
+
+inline std::vector<KeyPress> keys_of(std::string_view text) {
+  std::vector<KeyPress> presses;
+  for (const char c : text) presses.push_back(key(c));
+  return presses;
+}
+
+// The character code whose glyph the cell shows (glyph pixels any colour but
+// 0), a blank for an empty cell, -1 when no glyph matches.
+inline int cell_code(const Services& services, int row, int column) {
+  std::array<std::uint8_t, 16> lines{};
+  for (int line = 0; line < 16; ++line) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (pixel_at(services.screen.picture, 8 * (column - 1) + bit, 16 * (row - 1) + line) != 0) {
+        lines[line] |= static_cast<std::uint8_t>(0x80 >> bit);
+      }
+    }
+  }
+  if (lines == std::array<std::uint8_t, 16>{}) return ' ';
+  for (int code = 1; code < 256; ++code) {
+    if (services.screen.font.glyphs[code] == lines) return code;
+  }
+  return -1;
+}
+
+// The 80 cells of a row as character codes ('?' for a cell that is no
+// glyph), trailing blanks dropped.
+inline std::string row_text(const Services& services, int row) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    const int code = cell_code(services, row, column);
+    text.push_back(code < 0 ? '?' : static_cast<char>(code));
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+
+  void start() {
+    services = std::make_unique<Services>(platform);
+    start_stop_service(*services);
+    enter_graphics_mode(*services);
+  }
+
+  void press(const std::vector<KeyPress>& presses) {
+    platform.keys.insert(platform.keys.end(), presses.begin(), presses.end());
+  }
+  void press(KeyPress one) { platform.keys.push_back(one); }
+  void press(std::string_view text) { press(keys_of(text)); }
+
+  std::string row(int r) const { return row_text(*services, r); }
+
+  MemoryPlatform platform;
+  std::unique_ptr<Services> services;
+};
+
+}  // namespace quombel::testing

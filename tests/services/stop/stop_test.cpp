@@ -1,0 +1,164 @@
+#include "services/stop/stop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_platform.h"
+
+namespace quombel {
+namespace {
+
+// A run with its console facts taken; what the stop shows on the graphics
+// screen is collected in `screen`, and the screen restore is counted.
+struct StopFixture : ::testing::Test {
+  MemoryPlatform platform;
+  std::unique_ptr<Services> services;
+  std::string screen;
+  int restores = 0;
+
+  void start(bool stdin_console, bool stdout_console, bool graphics = true) {
+    platform.stdin_console = stdin_console;
+    platform.stdout_console = stdout_console;
+    services = std::make_unique<Services>(platform);
+    start_stop_service(*services);
+    register_screen_restore(*services, [this] {
+      ++restores;
+      platform.log.push_back("screen_restore");
+    });
+    if (graphics) {
+      register_console_output(*services, [this](std::uint8_t c) { screen.push_back(char(c)); });
+    }
+  }
+
+  template <typename F>
+  int status_of(F&& stop) {
+    try {
+      stop();
+    } catch (const ProcessEnded& ended) {
+      return ended.status;
+    }
+    ADD_FAILURE() << "the stop returned";
+    return -1;
+  }
+};
+
+TEST(ErrorLine, NamesTheMessageModuleAndLocation) {
+  EXPECT_EQ(error_line(6, {0xABCD, 0x0123}), "Overflow in module QUOMBEL  at address ABCD:0123");
+  EXPECT_EQ(error_line(5, {1, 0x2f}), "Illegal function call in module QUOMBEL  at address 0001:002F");
+  EXPECT_EQ(error_line(62, {0, 0}), "Input past end of file in module QUOMBEL  at address 0000:0000");
+  EXPECT_EQ(error_line(99, {2, 10}), "Unprintable error in module QUOMBEL  at address 0002:000A");
+}
+
+TEST(ErrorLocation, NumbersTheDemonstrationsFilesAndLines) {
+  const ErrorLocation here = location_of(std::source_location::current());
+  EXPECT_EQ(here.block, 0);  // a test is no file of the demonstration
+  EXPECT_EQ(here.position, __LINE__ - 2);
+}
+
+TEST_F(StopFixture, ErrorWithOutputRedirectedWritesTheLineAndEndsWithTheErrorNumber) {
+  start(true, false, false);
+  platform.keys.push_back({'a', 30});
+  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{0xABCD, 0x0123}); }), 6);
+  EXPECT_EQ(platform.stdout_text, "\r\nOverflow in module QUOMBEL  at address ABCD:0123\r\n");
+  EXPECT_EQ(platform.key_waits, 0);
+  EXPECT_EQ(platform.keys.size(), 1u) << "no key wait, so nothing is discarded";
+  EXPECT_EQ(platform.stderr_text, "") << "the file keeps the line already";
+  const std::vector<std::string> ending = {"take_console", "screen_restore", "restore_console",
+                                           "end_process 6"};
+  EXPECT_EQ(platform.log, ending);
+}
+
+TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
+  start(true, true);
+  platform.keys.push_back({'x', 45});       // typed before the stop: discarded
+  platform.arrivals.push_back({{'y', 21}});  // typed during the wait
+  EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 0x34}); }), 5);
+  EXPECT_EQ(screen,
+            "\r\nIllegal function call in module QUOMBEL  at address 0001:0034\r\n"
+            "\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(platform.stdout_text, "");
+  EXPECT_GE(platform.discards, 1);
+  EXPECT_TRUE(platform.keys.empty()) << "the key that ends the wait is taken";
+  EXPECT_GT(platform.waited.count(), 0) << "the pause before the wait";
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(platform.console_restored);
+  EXPECT_EQ(platform.stderr_text,
+            "Illegal function call in module QUOMBEL  at address 0001:0034\n");
+}
+
+TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
+  start(false, true);
+  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
+  EXPECT_EQ(platform.key_waits, 0);
+  EXPECT_EQ(screen.find("Hit any key"), std::string::npos);
+  EXPECT_EQ(screen, "\r\nOverflow in module QUOMBEL  at address 0000:0000\r\n");
+}
+
+TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
+  start(false, true, false);
+  EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 2}); }), 5);
+  EXPECT_EQ(platform.stdout_text, "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
+  EXPECT_EQ(platform.stderr_text, "") << "the terminal shows the line already";
+}
+
+TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
+  start(true, true);
+  platform.keys.push_back({'1', 2});
+  platform.arrivals.push_back({{' ', 57}});
+  EXPECT_EQ(status_of([&] { break_stop(*services); }), kBreakStatus);
+  EXPECT_EQ(screen, "*Break*\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(platform.stderr_text, "*Break*\n");
+}
+
+TEST_F(StopFixture, NormalEndWritesNothingAndDoesNotWait) {
+  start(true, true);
+  EXPECT_EQ(status_of([&] { end_program(*services); }), 0);
+  EXPECT_EQ(screen, "");
+  EXPECT_EQ(platform.stdout_text, "");
+  EXPECT_EQ(platform.key_waits, 0);
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(platform.console_restored);
+}
+
+TEST_F(StopFixture, OutsideRequestsEndTheRunWithTheRestores) {
+  start(true, true);
+  check_outside_requests(*services);  // nothing has happened: nothing to do
+  platform.signal_number = 15;
+  EXPECT_EQ(status_of([&] { check_outside_requests(*services); }), 128 + 15);
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(platform.console_restored);
+  EXPECT_EQ(screen, "");
+}
+
+TEST_F(StopFixture, ClosedWindowIsTheNormalEnd) {
+  start(true, true);
+  platform.close_request = true;
+  EXPECT_EQ(status_of([&] { check_outside_requests(*services); }), 0);
+  EXPECT_EQ(platform.key_waits, 0);
+  EXPECT_EQ(restores, 1);
+}
+
+TEST_F(StopFixture, ClosedWindowEndsTheKeyWait) {
+  start(true, true);
+  platform.close_request = true;
+  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
+  EXPECT_EQ(restores, 1);
+}
+
+TEST(OutOfMemory, WritesItsLineAndFails) {
+  MemoryPlatform platform;
+  int status = 0;
+  try {
+    out_of_memory_stop(platform);
+  } catch (const ProcessEnded& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(platform.stdout_text, "\r\nOut of memory\r\n");
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace
+}  // namespace quombel
