@@ -36,7 +36,7 @@ struct FlowFixture : ::testing::Test {
     ADD_FAILURE() << "run_demo returned";
     return -1;
   }
-  std::string row(int r) const { return row_text(*services, r); }
+  std::string row(int r) const { return testing::row_text(*services, r); }
 };
 
 TEST_F(FlowFixture, DialogueDrawingClosingScreenAndLastKey) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
+#include "support/screen_reader.h"
 
 namespace quombel::testing {
 
@@ -48,36 +48,6 @@ inline std::vector<KeyPress> keys_of(std::string_view text) {
   std::vector<KeyPress> presses;
   for (const char c : text) presses.push_back(key(c));
   return presses;
-}
-
-// The character code whose glyph the cell shows (glyph pixels any colour but
-// 0), a blank for an empty cell, -1 when no glyph matches.
-inline int cell_code(const Services& services, int row, int column) {
-  std::array<std::uint8_t, 16> lines{};
-  for (int line = 0; line < 16; ++line) {
-    for (int bit = 0; bit < 8; ++bit) {
-      if (pixel_at(services.screen.picture, 8 * (column - 1) + bit, 16 * (row - 1) + line) != 0) {
-        lines[line] |= static_cast<std::uint8_t>(0x80 >> bit);
-      }
-    }
-  }
-  if (lines == std::array<std::uint8_t, 16>{}) return ' ';
-  for (int code = 1; code < 256; ++code) {
-    if (services.screen.font.glyphs[code] == lines) return code;
-  }
-  return -1;
-}
-
-// The 80 cells of a row as character codes ('?' for a cell that is no
-// glyph), trailing blanks dropped.
-inline std::string row_text(const Services& services, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column) {
-    const int code = cell_code(services, row, column);
-    text.push_back(code < 0 ? '?' : static_cast<char>(code));
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 class InputTest : public ::testing::Test {

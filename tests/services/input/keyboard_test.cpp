@@ -92,7 +92,7 @@ TEST_F(KeyboardTest, InkeyGivesOneCharacterOrZeroAndTheScanCode) {
 }
 
 TEST_F(KeyboardTest, UnknownScanCodeAnswersNothingForThatCallOnly) {
-  press({extended(99), key('b'), key('c')});
+  press({extended(76), key('b'), key('c')});  // 76: keypad 5
   EXPECT_EQ(inkey(*services), "");
   EXPECT_EQ(platform.keys.size(), 2u) << "only the unknown press is dropped";
   EXPECT_EQ(inkey(*services), "b");

@@ -1,0 +1,37 @@
+#pragma once
+// The termination signals (SIGTERM, SIGHUP, SIGINT) are only noted when they
+// come: the program ends in its own time, giving the console back. A pipe
+// written on each signal wakes whatever is waiting.
+
+#include <signal.h>
+
+namespace quombel {
+
+struct SignalWatch {
+  int wake_read = -1;  // readable once a signal has come
+  int wake_write = -1;
+  bool handlers_installed = false;
+  struct sigaction previous_term {};
+  struct sigaction previous_hup {};
+  struct sigaction previous_int {};
+  bool pipe_ignored = false;
+};
+
+// Makes the wake pipe; false when the system has no pipe to give.
+bool open_wake_pipe(SignalWatch& watch);
+void close_wake_pipe(SignalWatch& watch);
+
+// Puts in the handlers, and ignores SIGPIPE so that writing to a closed pipe
+// is an error to handle and not the end. Removing the handlers puts the
+// earlier ones back; SIGPIPE stays ignored to the end of the process, so
+// that the last words on standard error cannot kill it.
+void install_signal_handlers(SignalWatch& watch);
+void remove_signal_handlers(SignalWatch& watch);
+
+// The number of the last termination signal that came, 0 when none did.
+int received_termination_signal();
+
+// Empties the wake pipe, so that it wakes no one for a signal already seen.
+void drain_wake_pipe(const SignalWatch& watch);
+
+}  // namespace quombel

@@ -1,0 +1,322 @@
+#include "platform/desktop/terminal_keys.h"
+
+#include <optional>
+
+#include "platform/desktop/pc_keys.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+// Longer than any key sequence; what grows beyond it is garbage.
+constexpr std::size_t kLongestSequence = 32;
+
+constexpr KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+
+// xterm's modifier parameter: 1 plus the sum of 1 Shift, 2 Alt, 4 Ctrl, 8 Meta.
+PcModifiers xterm_modifiers(int parameter) {
+  const int bits = parameter >= 2 ? parameter - 1 : 0;
+  return PcModifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & (2 | 8)) != 0};
+}
+
+// The shifted characters of a US keyboard's main block, and the keys they are on.
+constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
+constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
+
+// ESC before a byte: Alt with the key that typed the byte.
+std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
+  switch (byte) {
+    case 127:
+    case 8:
+      return extended(14);
+    case '\r':
+      return extended(28);
+    case '\t':
+      return extended(165);
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte > 0x7E) return std::nullopt;
+  char key = static_cast<char>(byte);
+  if (const std::size_t at = kShifted.find(key); at != std::string_view::npos) key = kUnshifted[at];
+  return alt_char_press(key);
+}
+
+KeyPress plain_press(const TerminalKeyMap& map, std::uint8_t byte) {
+  if (byte == map.backspace) return kBackspacePress;
+  if (byte == 0) return extended(3);  // Ctrl+2 and Ctrl+Space send NUL
+  return KeyPress{byte, 0};
+}
+
+std::optional<CursorKey> cursor_final(char final) {
+  switch (final) {
+    case 'A':
+      return CursorKey::up;
+    case 'B':
+      return CursorKey::down;
+    case 'C':
+      return CursorKey::right;
+    case 'D':
+      return CursorKey::left;
+    case 'H':
+      return CursorKey::home;
+    case 'F':
+      return CursorKey::end;
+    default:
+      return std::nullopt;
+  }
+}
+
+// F1 to F4 as xterm sends them: ESC O P to S, or ESC [ 1 ; m P to S.
+int function_final(char final) { return final >= 'P' && final <= 'S' ? final - 'P' + 1 : 0; }
+
+// The vt keys, ESC [ n ~: cursor keys and function keys by their number n.
+struct VtKey {
+  int number;
+  std::optional<CursorKey> cursor;
+  int function;
+};
+constexpr VtKey kVtKeys[] = {
+    {1, CursorKey::home, 0},  {2, CursorKey::insert, 0},   {3, CursorKey::del, 0},
+    {4, CursorKey::end, 0},   {5, CursorKey::page_up, 0},  {6, CursorKey::page_down, 0},
+    {7, CursorKey::home, 0},  {8, CursorKey::end, 0},      {11, std::nullopt, 1},
+    {12, std::nullopt, 2},    {13, std::nullopt, 3},       {14, std::nullopt, 4},
+    {15, std::nullopt, 5},    {17, std::nullopt, 6},       {18, std::nullopt, 7},
+    {19, std::nullopt, 8},    {20, std::nullopt, 9},       {21, std::nullopt, 10},
+    {23, std::nullopt, 11},   {24, std::nullopt, 12},
+};
+
+std::optional<KeyPress> vt_key(int number, PcModifiers modifiers) {
+  for (const VtKey& key : kVtKeys) {
+    if (key.number != number) continue;
+    if (key.cursor) return cursor_key_press(*key.cursor, modifiers);
+    return function_key_press(key.function, modifiers);
+  }
+  return std::nullopt;
+}
+
+// The keypad in application mode, ESC O and a letter: what the key types.
+std::optional<KeyPress> keypad_application_key(char final) {
+  if (final >= 'p' && final <= 'y') return KeyPress{static_cast<std::uint8_t>('0' + final - 'p'), 0};
+  switch (final) {
+    case 'M':
+      return kEnterPress;
+    case 'j':
+      return KeyPress{'*', 0};
+    case 'k':
+      return KeyPress{'+', 0};
+    case 'l':
+      return KeyPress{',', 0};
+    case 'm':
+      return KeyPress{'-', 0};
+    case 'n':
+      return KeyPress{'.', 0};
+    case 'o':
+      return KeyPress{'/', 0};
+    case 'X':
+      return KeyPress{'=', 0};
+    default:
+      return std::nullopt;
+  }
+}
+
+struct ControlSequence {
+  char introducer = 0;         // '[' or 'O'
+  std::vector<int> numbers;    // the parameters; -1 where one is left out
+  bool unusual = false;        // private markers or intermediate bytes: no key of ours
+  char final = 0;
+};
+
+ControlSequence split_sequence(std::string_view sequence) {
+  ControlSequence parts;
+  parts.introducer = sequence[1];
+  parts.final = sequence.back();
+  int number = -1;
+  for (const char c : sequence.substr(2, sequence.size() - 3)) {
+    if (c >= '0' && c <= '9') {
+      number = (number < 0 ? 0 : number) * 10 + (c - '0');
+      if (number > 9999) number = 9999;
+    } else if (c == ';') {
+      parts.numbers.push_back(number);
+      number = -1;
+    } else {
+      parts.unusual = true;
+    }
+  }
+  parts.numbers.push_back(number);
+  if (parts.numbers.size() == 1 && parts.numbers[0] < 0) parts.numbers.clear();
+  return parts;
+}
+
+std::optional<KeyPress> decode_sequence(const ControlSequence& s) {
+  if (s.unusual) return std::nullopt;
+  const int first = s.numbers.empty() ? -1 : s.numbers[0];
+  const int second = s.numbers.size() >= 2 ? s.numbers[1] : -1;
+  const std::optional<CursorKey> cursor = cursor_final(s.final);
+  const int function = function_final(s.final);
+
+  if (s.introducer == 'O') {
+    // Modified forms seen in the wild: ESC O m P and ESC O 1 ; m P.
+    const PcModifiers modifiers = xterm_modifiers(s.numbers.size() >= 2 ? second : first);
+    if (cursor) return cursor_key_press(*cursor, modifiers);
+    if (function != 0) return function_key_press(function, modifiers);
+    if (s.final >= 'a' && s.final <= 'd') {  // rxvt's Ctrl+arrows
+      constexpr CursorKey kArrows[] = {CursorKey::up, CursorKey::down, CursorKey::right,
+                                       CursorKey::left};
+      return cursor_key_press(kArrows[s.final - 'a'], PcModifiers{false, true, false});
+    }
+    if (s.numbers.empty()) return keypad_application_key(s.final);
+    return std::nullopt;
+  }
+
+  if ((cursor || function != 0) && (first == -1 || first == 1)) {
+    const PcModifiers modifiers = xterm_modifiers(second);
+    if (cursor) return cursor_key_press(*cursor, modifiers);
+    return function_key_press(function, modifiers);
+  }
+  switch (s.final) {
+    case 'Z':
+      return kShiftTabPress;
+    case '~':
+      return vt_key(first, xterm_modifiers(second));
+    case '^':  // rxvt: Ctrl
+      return vt_key(first, PcModifiers{false, true, false});
+    case '$':  // rxvt: Shift
+      return vt_key(first, PcModifiers{true, false, false});
+    case '@':  // rxvt: Ctrl+Shift
+      return vt_key(first, PcModifiers{true, true, false});
+    case 'a':  // rxvt's Shift+arrows
+    case 'b':
+    case 'c':
+    case 'd': {
+      constexpr CursorKey kArrows[] = {CursorKey::up, CursorKey::down, CursorKey::right,
+                                       CursorKey::left};
+      return cursor_key_press(kArrows[s.final - 'a'], PcModifiers{true, false, false});
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+void take_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
+               std::vector<KeyPress>& out);
+
+void keep_character(std::optional<char32_t> character, std::vector<KeyPress>& out) {
+  if (!character) return;
+  if (const std::optional<std::uint8_t> code = cp437_from_unicode(*character)) {
+    out.push_back(KeyPress{*code, 0});
+  }
+}
+
+// Takes ESC and the byte after it as Alt with a key, or as Esc and the byte.
+void escape_then(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
+                 std::vector<KeyPress>& out) {
+  parser.pending.clear();
+  if (const std::optional<KeyPress> alt = alt_for_byte(byte)) {
+    out.push_back(*alt);
+    return;
+  }
+  out.push_back(kEscPress);
+  take_byte(parser, map, byte, out);
+}
+
+// Looks at the escape sequence begun so far, after a byte has joined it.
+void resolve_pending(TerminalKeyParser& parser, const TerminalKeyMap& map,
+                     std::vector<KeyPress>& out) {
+  const std::string& p = parser.pending;
+  if (p.size() < 2) return;
+  bool known_prefix = false;
+  for (const KeySequence& sequence : map.sequences) {
+    if (sequence.bytes == p) {
+      out.push_back(sequence.press);
+      parser.pending.clear();
+      return;
+    }
+    if (sequence.bytes.size() > p.size() && sequence.bytes.compare(0, p.size(), p) == 0) {
+      known_prefix = true;
+    }
+  }
+  if (known_prefix) return;
+
+  const auto last = static_cast<std::uint8_t>(p.back());
+  if (p[1] == '[' || p[1] == 'O') {
+    if (p.size() == 2) return;
+    if (last >= 0x40 && last <= 0x7E) {
+      if (const std::optional<KeyPress> press = decode_sequence(split_sequence(p))) {
+        out.push_back(*press);
+      }
+      parser.pending.clear();
+      return;
+    }
+    if (last >= 0x20 && last <= 0x3F && p.size() < kLongestSequence) return;  // goes on
+    // Broken off, by a control byte, ESC or other text: drop it, and take the byte afresh.
+    parser.pending.clear();
+    if (last >= 0x20 && last <= 0x3F) return;  // too long: all of it is garbage
+    take_byte(parser, map, last, out);
+    return;
+  }
+  if (last == static_cast<std::uint8_t>(kEsc)) {
+    out.push_back(kEscPress);
+    parser.pending.assign(1, kEsc);
+    return;
+  }
+  escape_then(parser, map, last, out);
+}
+
+void take_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
+               std::vector<KeyPress>& out) {
+  if (!parser.pending.empty()) {
+    parser.pending.push_back(static_cast<char>(byte));
+    resolve_pending(parser, map, out);
+    return;
+  }
+  if (parser.utf8.needed > 0 || byte >= 0x80) {
+    const Utf8Step step = feed_utf8(parser.utf8, byte);
+    keep_character(step.character, out);
+    if (!step.feed_again) return;
+    // The byte cut a character short and now stands on its own.
+    if (byte >= 0x80) {
+      keep_character(feed_utf8(parser.utf8, byte).character, out);
+      return;
+    }
+  }
+  if (byte == static_cast<std::uint8_t>(kEsc)) {
+    parser.pending.assign(1, kEsc);
+    return;
+  }
+  out.push_back(plain_press(map, byte));
+}
+
+}  // namespace
+
+void feed_terminal_bytes(TerminalKeyParser& parser, const TerminalKeyMap& map,
+                         std::string_view bytes, std::vector<KeyPress>& out) {
+  for (const char c : bytes) take_byte(parser, map, static_cast<std::uint8_t>(c), out);
+}
+
+bool terminal_keys_pending(const TerminalKeyParser& parser) { return !parser.pending.empty(); }
+
+void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
+                         std::vector<KeyPress>& out) {
+  if (parser.pending.empty()) return;
+  const std::string pending = std::move(parser.pending);
+  parser.pending.clear();
+  if (pending.size() == 1) {
+    out.push_back(kEscPress);
+  } else if (pending.size() == 2) {
+    escape_then(parser, map, static_cast<std::uint8_t>(pending[1]), out);
+  }
+  // A longer sequence left unfinished is garbage; it is dropped.
+}
+
+std::vector<KeySequence> fallback_key_sequences() {
+  std::vector<KeySequence> sequences;
+  for (int n = 1; n <= 5; ++n) {  // the Linux console's F1 to F5
+    sequences.push_back({std::string("\x1b[[") + static_cast<char>('A' + n - 1),
+                         *function_key_press(n, PcModifiers{})});
+  }
+  return sequences;
+}
+
+}  // namespace quombel
