@@ -2,9 +2,12 @@
 
 1. Typed into the window: the four answers, a key that ends the drawing, the
    closing screen, a last key; the program must end with status 0.
-2. The answers on standard input as a pipe: the drawing ends at the first idle
+2. Typed in the terminal it was started from: Ctrl+C during the dialogue stops
+   it with "*Break*" and, after a key, status 130; a whole run typed there ends
+   with status 0.
+3. The answers on standard input as a pipe: the drawing ends at the first idle
    pass, the closing screen waits, the end of the input ends the program.
-3. Standard input that ends in the middle of the dialogue, with standard output
+4. Standard input that ends in the middle of the dialogue, with standard output
    in a file: the error line lands in the file and the status is its number.
 """
 
@@ -89,12 +92,17 @@ def drain(fd):
         out += chunk
 
 
-def typed_into_the_window(env):
-    # A terminal of its own, so that standard input and output are the console.
+def start_in_a_terminal(env):
     master, slave = pty.openpty()
     process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
                                start_new_session=True)
     os.close(slave)
+    return process, master
+
+
+def typed_into_the_window(env):
+    # A terminal of its own, so that standard input and output are the console.
+    process, master = start_in_a_terminal(env)
     window = find_window(process.pid)
     check(window is not None, "the window opens")
     if window is None:
@@ -121,6 +129,42 @@ def typed_into_the_window(env):
     os.close(master)
     check(status == 0, f"typed into the window: exit status 0 (got {status})")
     check(terminal.endswith(b"\x1b[H\x1b[2J"), "the terminal is given back blank")
+
+
+def type_in_terminal(master, text, pause=0.15):
+    for byte in text:
+        os.write(master, bytes([byte]))
+        time.sleep(pause)
+
+
+def typed_in_the_terminal(env):
+    process, master = start_in_a_terminal(env)
+    check(find_window(process.pid) is not None, "terminal run: the window opens")
+    time.sleep(0.3)
+    type_in_terminal(master, b"12\x03")
+    time.sleep(0.8)
+    check(process.poll() is None, "break: waits for a key to return to the system")
+    type_in_terminal(master, b" ")
+    status = wait_exit(process, 20)
+    terminal = drain(master)
+    os.close(master)
+    check(status == 130, f"Ctrl+C in the terminal: exit status 130 (got {status})")
+    check(b"*Break*" in terminal, "the terminal keeps the *Break* line")
+
+    process, master = start_in_a_terminal(env)
+    check(find_window(process.pid) is not None, "terminal run: the window opens again")
+    time.sleep(0.3)
+    type_in_terminal(master, b"2\r0\r0\r1\r")
+    time.sleep(0.8)
+    drain(master)
+    check(process.poll() is None, "terminal run: the drawing goes on until a key")
+    type_in_terminal(master, b"\x1b[A")  # Up, an extended key, ends the drawing
+    time.sleep(0.8)
+    check(process.poll() is None, "terminal run: the closing screen waits")
+    type_in_terminal(master, b"q")
+    status = wait_exit(process, 20)
+    os.close(master)
+    check(status == 0, f"typed in the terminal: exit status 0 (got {status})")
 
 
 def answers_on_a_pipe(env):
@@ -155,6 +199,7 @@ def main():
     env["SDL_AUDIODRIVER"] = "dummy"
     try:
         typed_into_the_window(env)
+        typed_in_the_terminal(env)
         answers_on_a_pipe(env)
         error_to_a_file(env)
     finally:

@@ -7,7 +7,9 @@ namespace quombel {
 
 namespace {
 
-constexpr KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+constexpr KeyPress extended(int scan) {
+  return KeyPress{0, static_cast<std::uint8_t>(scan)};
+}
 
 struct CursorCodes {
   int plain;

@@ -9,10 +9,13 @@ namespace quombel {
 
 namespace {
 
-constexpr KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+constexpr KeyPress extended(int scan) {
+  return KeyPress{0, static_cast<std::uint8_t>(scan)};
+}
 
 // The keys of the main block by their unshifted character on a US keyboard.
-constexpr std::string_view kMainBlockCharacters = "abcdefghijklmnopqrstuvwxyz1234567890-=[]\\;',./` ";
+constexpr std::string_view kMainBlockCharacters =
+    "abcdefghijklmnopqrstuvwxyz1234567890-=[]\\;',./` ";
 
 bool is_main_block_character(SDL_Keycode keycode) {
   return keycode > 0 && keycode < 128 &&
@@ -153,63 +156,64 @@ SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint
   const PcModifiers held{(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0,
                          (modifiers & KMOD_ALT) != 0};
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
-  constexpr FollowingText drop = FollowingText::drop;
+  // With Ctrl or Alt held the key down alone decides, even when it stands for
+  // nothing; otherwise any text that comes is what the key typed.
+  const FollowingText text = held.ctrl || held.alt ? FollowingText::drop : FollowingText::keep;
 
   if (is_modifier_key(scancode)) return SdlKeyOutcome{std::nullopt, FollowingText::unchanged};
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    return SdlKeyOutcome{function_key_press(1 + (scancode - SDL_SCANCODE_F1), held), drop};
+    return SdlKeyOutcome{function_key_press(1 + (scancode - SDL_SCANCODE_F1), held), text};
   }
   if (const std::optional<CursorKey> key = grey_cursor_key(scancode)) {
-    return SdlKeyOutcome{cursor_key_press(*key, held), drop};
+    return SdlKeyOutcome{cursor_key_press(*key, held), text};
   }
   if (is_keypad_digit_or_point(scancode)) {
     // Alt with the keypad digits composes a character code on a PC; that is not offered.
-    if (held.alt) return SdlKeyOutcome{std::nullopt, drop};
+    if (held.alt) return SdlKeyOutcome{std::nullopt, text};
     // Shift turns NumLock round for the keypad, as on a PC; the digits then come as text.
-    if (!held.ctrl && num_lock != held.shift) return SdlKeyOutcome{std::nullopt, FollowingText::keep};
+    if (!held.ctrl && num_lock != held.shift) return SdlKeyOutcome{std::nullopt, text};
     const std::optional<CursorKey> key = keypad_cursor_key(scancode);
-    if (!key) return SdlKeyOutcome{std::nullopt, drop};
-    return SdlKeyOutcome{cursor_key_press(*key, held), drop};
+    if (!key) return SdlKeyOutcome{std::nullopt, text};
+    return SdlKeyOutcome{cursor_key_press(*key, held), text};
   }
   for (const KeypadOperator& op : kKeypadOperators) {
     if (op.scancode != scancode) continue;
-    if (held.alt) return SdlKeyOutcome{extended(op.alt_scan), drop};
-    if (held.ctrl) return SdlKeyOutcome{extended(op.ctrl_scan), drop};
-    return SdlKeyOutcome{std::nullopt, FollowingText::keep};
+    if (held.alt) return SdlKeyOutcome{extended(op.alt_scan), text};
+    if (held.ctrl) return SdlKeyOutcome{extended(op.ctrl_scan), text};
+    return SdlKeyOutcome{std::nullopt, text};
   }
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
     case SDL_SCANCODE_RETURN2:
-      if (held.alt) return SdlKeyOutcome{extended(scancode == SDL_SCANCODE_KP_ENTER ? 166 : 28), drop};
-      return SdlKeyOutcome{held.ctrl ? KeyPress{10, 0} : kEnterPress, drop};
+      if (held.alt)
+        return SdlKeyOutcome{extended(scancode == SDL_SCANCODE_KP_ENTER ? 166 : 28), text};
+      return SdlKeyOutcome{held.ctrl ? KeyPress{10, 0} : kEnterPress, text};
     case SDL_SCANCODE_ESCAPE:
-      return SdlKeyOutcome{held.alt ? extended(1) : kEscPress, drop};
+      return SdlKeyOutcome{held.alt ? extended(1) : kEscPress, text};
     case SDL_SCANCODE_BACKSPACE:
-      if (held.alt) return SdlKeyOutcome{extended(14), drop};
-      return SdlKeyOutcome{held.ctrl ? KeyPress{127, 0} : kBackspacePress, drop};
+      if (held.alt) return SdlKeyOutcome{extended(14), text};
+      return SdlKeyOutcome{held.ctrl ? KeyPress{127, 0} : kBackspacePress, text};
     case SDL_SCANCODE_TAB:
-      if (held.alt) return SdlKeyOutcome{extended(165), drop};
-      if (held.ctrl) return SdlKeyOutcome{extended(148), drop};
-      return SdlKeyOutcome{held.shift ? kShiftTabPress : kTabPress, drop};
+      if (held.alt) return SdlKeyOutcome{extended(165), text};
+      if (held.ctrl) return SdlKeyOutcome{extended(148), text};
+      return SdlKeyOutcome{held.shift ? kShiftTabPress : kTabPress, text};
     case SDL_SCANCODE_PRINTSCREEN:
-      if (held.ctrl && !held.alt) return SdlKeyOutcome{extended(114), drop};
-      return SdlKeyOutcome{std::nullopt, drop};
+      if (held.ctrl && !held.alt) return SdlKeyOutcome{extended(114), text};
+      return SdlKeyOutcome{std::nullopt, text};
     case SDL_SCANCODE_PAUSE:
-      if (held.ctrl && !held.alt) return SdlKeyOutcome{kCtrlBreakPress, drop};
-      return SdlKeyOutcome{std::nullopt, drop};
+      if (held.ctrl && !held.alt) return SdlKeyOutcome{kCtrlBreakPress, text};
+      return SdlKeyOutcome{std::nullopt, text};
     default:
       break;
   }
-  if (!held.ctrl && !held.alt) return SdlKeyOutcome{std::nullopt, FollowingText::keep};
+  if (!held.ctrl && !held.alt) return SdlKeyOutcome{std::nullopt, text};
   const char key = main_block_key(scancode, keycode);
-  // With Ctrl or Alt held the key down alone decides, even when it stands for nothing.
-  if (key == 0) return SdlKeyOutcome{std::nullopt, drop};
-  return SdlKeyOutcome{held.alt ? alt_char_press(key) : ctrl_char_press(key), drop};
+  if (key == 0) return SdlKeyOutcome{std::nullopt, text};
+  return SdlKeyOutcome{held.alt ? alt_char_press(key) : ctrl_char_press(key), text};
 }
 
-void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event,
-                        std::deque<KeyPress>& queue) {
+void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event, std::deque<KeyPress>& queue) {
   if (event.type == SDL_KEYDOWN) {
     const SDL_Keysym& key = event.key.keysym;
     const SdlKeyOutcome outcome = translate_sdl_key(key.scancode, key.sym, key.mod);

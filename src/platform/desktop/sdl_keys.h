@@ -36,7 +36,6 @@ struct SdlKeyReader {
 };
 
 // Queues what a key down or text event stands for; other events are ignored.
-void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event,
-                        std::deque<KeyPress>& queue);
+void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event, std::deque<KeyPress>& queue);
 
 }  // namespace quombel

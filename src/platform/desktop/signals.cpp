@@ -77,7 +77,9 @@ void remove_signal_handlers(SignalWatch& watch) {
   watch.handlers_installed = false;
 }
 
-int received_termination_signal() { return received_signal.load(); }
+int received_termination_signal() {
+  return received_signal.load();
+}
 
 void drain_wake_pipe(const SignalWatch& watch) {
   if (watch.wake_read < 0) return;

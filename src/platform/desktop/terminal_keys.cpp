@@ -12,7 +12,9 @@ constexpr char kEsc = '\x1b';
 // Longer than any key sequence; what grows beyond it is garbage.
 constexpr std::size_t kLongestSequence = 32;
 
-constexpr KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+constexpr KeyPress extended(int scan) {
+  return KeyPress{0, static_cast<std::uint8_t>(scan)};
+}
 
 // xterm's modifier parameter: 1 plus the sum of 1 Shift, 2 Alt, 4 Ctrl, 8 Meta.
 PcModifiers xterm_modifiers(int parameter) {
@@ -69,7 +71,9 @@ std::optional<CursorKey> cursor_final(char final) {
 }
 
 // F1 to F4 as xterm sends them: ESC O P to S, or ESC [ 1 ; m P to S.
-int function_final(char final) { return final >= 'P' && final <= 'S' ? final - 'P' + 1 : 0; }
+int function_final(char final) {
+  return final >= 'P' && final <= 'S' ? final - 'P' + 1 : 0;
+}
 
 // The vt keys, ESC [ n ~: cursor keys and function keys by their number n.
 struct VtKey {
@@ -78,13 +82,13 @@ struct VtKey {
   int function;
 };
 constexpr VtKey kVtKeys[] = {
-    {1, CursorKey::home, 0},  {2, CursorKey::insert, 0},   {3, CursorKey::del, 0},
-    {4, CursorKey::end, 0},   {5, CursorKey::page_up, 0},  {6, CursorKey::page_down, 0},
-    {7, CursorKey::home, 0},  {8, CursorKey::end, 0},      {11, std::nullopt, 1},
-    {12, std::nullopt, 2},    {13, std::nullopt, 3},       {14, std::nullopt, 4},
-    {15, std::nullopt, 5},    {17, std::nullopt, 6},       {18, std::nullopt, 7},
-    {19, std::nullopt, 8},    {20, std::nullopt, 9},       {21, std::nullopt, 10},
-    {23, std::nullopt, 11},   {24, std::nullopt, 12},
+    {1, CursorKey::home, 0}, {2, CursorKey::insert, 0},  {3, CursorKey::del, 0},
+    {4, CursorKey::end, 0},  {5, CursorKey::page_up, 0}, {6, CursorKey::page_down, 0},
+    {7, CursorKey::home, 0}, {8, CursorKey::end, 0},     {11, std::nullopt, 1},
+    {12, std::nullopt, 2},   {13, std::nullopt, 3},      {14, std::nullopt, 4},
+    {15, std::nullopt, 5},   {17, std::nullopt, 6},      {18, std::nullopt, 7},
+    {19, std::nullopt, 8},   {20, std::nullopt, 9},      {21, std::nullopt, 10},
+    {23, std::nullopt, 11},  {24, std::nullopt, 12},
 };
 
 std::optional<KeyPress> vt_key(int number, PcModifiers modifiers) {
@@ -98,7 +102,8 @@ std::optional<KeyPress> vt_key(int number, PcModifiers modifiers) {
 
 // The keypad in application mode, ESC O and a letter: what the key types.
 std::optional<KeyPress> keypad_application_key(char final) {
-  if (final >= 'p' && final <= 'y') return KeyPress{static_cast<std::uint8_t>('0' + final - 'p'), 0};
+  if (final >= 'p' && final <= 'y')
+    return KeyPress{static_cast<std::uint8_t>('0' + final - 'p'), 0};
   switch (final) {
     case 'M':
       return kEnterPress;
@@ -122,9 +127,9 @@ std::optional<KeyPress> keypad_application_key(char final) {
 }
 
 struct ControlSequence {
-  char introducer = 0;         // '[' or 'O'
-  std::vector<int> numbers;    // the parameters; -1 where one is left out
-  bool unusual = false;        // private markers or intermediate bytes: no key of ours
+  char introducer = 0;       // '[' or 'O'
+  std::vector<int> numbers;  // the parameters; -1 where one is left out
+  bool unusual = false;      // private markers or intermediate bytes: no key of ours
   char final = 0;
 };
 
@@ -295,7 +300,9 @@ void feed_terminal_bytes(TerminalKeyParser& parser, const TerminalKeyMap& map,
   for (const char c : bytes) take_byte(parser, map, static_cast<std::uint8_t>(c), out);
 }
 
-bool terminal_keys_pending(const TerminalKeyParser& parser) { return !parser.pending.empty(); }
+bool terminal_keys_pending(const TerminalKeyParser& parser) {
+  return !parser.pending.empty();
+}
 
 void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out) {

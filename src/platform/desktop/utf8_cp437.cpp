@@ -6,7 +6,9 @@ namespace quombel {
 
 namespace {
 
-bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(std::uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // The smallest code point that needs this many continuation bytes; anything
 // below it is an overlong form.

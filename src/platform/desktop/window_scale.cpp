@@ -14,8 +14,7 @@ int initial_window_scale(int desktop_width, int desktop_height) {
 }
 
 ScreenRect picture_rect(int area_width, int area_height) {
-  const int scale =
-      std::max(1, std::min(area_width / kPictureWidth, area_height / kPictureHeight));
+  const int scale = std::max(1, std::min(area_width / kPictureWidth, area_height / kPictureHeight));
   ScreenRect rect;
   rect.width = kPictureWidth * scale;
   rect.height = kPictureHeight * scale;

@@ -29,7 +29,7 @@ constexpr std::uint32_t kPsf2HasTable = 0x01;
 constexpr std::uint8_t kPsf2Separator = 0xFF;
 constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
 
-constexpr std::array<std::string_view, 4> kFontFolders = {
+const std::vector<std::string> kFontFolders = {
     "/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/usr/lib/kbd/consolefonts",
     "/lib/kbd/consolefonts"};
 constexpr std::array<std::string_view, 3> kFontFiles = {kConsoleFontName, "default8x16.psfu.gz",
@@ -214,6 +214,12 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& data) {
   return !file.bad();
 }
 
+std::string folder_list(const std::vector<std::string>& folders) {
+  std::string list;
+  for (const std::string& folder : folders) list += (list.empty() ? "" : ", ") + folder;
+  return list;
+}
+
 }  // namespace
 
 bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
@@ -269,10 +275,14 @@ bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& 
 }
 
 bool load_console_font(Font& font, std::string& reason) {
+  return load_console_font(kFontFolders, font, reason);
+}
+
+bool load_console_font(const std::vector<std::string>& folders, Font& font, std::string& reason) {
   std::string failure;
-  for (const std::string_view folder : kFontFolders) {
+  for (const std::string& folder : folders) {
     for (const std::string_view file : kFontFiles) {
-      const std::string path = std::string(folder) + "/" + std::string(file);
+      const std::string path = folder + "/" + std::string(file);
       std::vector<std::uint8_t> raw;
       if (!read_file(path, raw)) continue;
       std::vector<std::uint8_t> data;
@@ -290,8 +300,8 @@ bool load_console_font(Font& font, std::string& reason) {
   if (!failure.empty()) {
     reason = failure + package;
   } else {
-    reason = "the console font " + std::string(kConsoleFontName) +
-             " was not found in /usr/share/consolefonts or the kbd font folders" + package;
+    reason = "the console font " + std::string(kConsoleFontName) + " was not found in " +
+             folder_list(folders) + package;
   }
   return false;
 }

@@ -16,8 +16,12 @@ namespace quombel {
 inline constexpr std::string_view kConsoleFontName = "default8x16.psf.gz";
 inline constexpr std::string_view kConsoleFontPackage = "console-data";
 
-// Reads the first font found; false with a one-line reason when none can be read.
+// Reads the first font found in the standard console-font folders; false with
+// a one-line reason when none can be read.
 bool load_console_font(Font& font, std::string& reason);
+
+// The same search over the given folders.
+bool load_console_font(const std::vector<std::string>& folders, Font& font, std::string& reason);
 
 // Decodes a PSF1 or PSF2 font (already decompressed) into code page 437 order;
 // false with a reason when the data is not an 8 x 16 font.

@@ -79,21 +79,19 @@ void rasterise_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_
     for (int k = 0; k <= m; ++k, at += row_step) pixels[at] = attribute;
     return;
   }
-  // The minor coordinate steps as soon as the exact line is a quarter pixel
-  // beyond it: e starts at 4N - M and tracks 4 x (the distance past that point).
+  // The minor coordinate of each pixel is floor(t + 3/4), t the exact offset
+  // of the line there: it steps as soon as the line is a quarter pixel past
+  // it. e, starting at 4N - M, makes that decision in integers.
   if (m < dx) {
     int e = 4 * m - dx;
     const int keep = 4 * m;
     const int step = 4 * (m - dx);
+    // Written without a branch on e: its sign changes unpredictably.
     for (int j = 0; j <= dx; ++j) {
       pixels[at] = attribute;
-      ++at;
-      if (e < 0) {
-        e += keep;
-      } else {
-        e += step;
-        at += row_step;
-      }
+      const bool minor_step = e >= 0;
+      e += minor_step ? step : keep;
+      at += 1 + (minor_step ? row_step : 0);
     }
   } else {
     int e = 4 * dx - m;
@@ -101,13 +99,9 @@ void rasterise_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_
     const int step = 4 * (dx - m);
     for (int j = 0; j <= m; ++j) {
       pixels[at] = attribute;
-      at += row_step;
-      if (e < 0) {
-        e += keep;
-      } else {
-        e += step;
-        ++at;
-      }
+      const bool minor_step = e >= 0;
+      e += minor_step ? step : keep;
+      at += row_step + (minor_step ? 1 : 0);
     }
   }
 }

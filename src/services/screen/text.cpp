@@ -5,6 +5,7 @@
 #include "services/screen/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "services/screen/picture.h"
@@ -18,6 +19,18 @@ constexpr std::uint8_t kIllegalFunctionCall = 5;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::size_t kRowBytes = static_cast<std::size_t>(kCellHeight) * kPictureWidth;
+
+// For each glyph row byte, its 8 pixels as 0xFF (ink, the leftmost pixel in
+// the most significant bit) or 0 (background), in picture order.
+constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kRowMasks = [] {
+  std::array<std::array<std::uint8_t, kCellWidth>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int bit = 0; bit < kCellWidth; ++bit) {
+      masks[bits][bit] = (bits & (0x80 >> bit)) != 0 ? 0xFF : 0x00;
+    }
+  }
+  return masks;
+}();
 
 // Moves the window's rows but its first up by one and blanks its last row;
 // the rows below the window stay.
@@ -60,12 +73,14 @@ void put_char(Services& services, std::uint8_t code) {
   const auto& glyph = services.screen.font.glyphs[code];
   std::uint8_t* cell = picture.pixels.data() + (text.row - 1) * kRowBytes +
                        static_cast<std::size_t>(text.column - 1) * kCellWidth;
-  const std::uint8_t colour = text.text_color;
+  // Each glyph row becomes 8 pixels at once: its byte mask, and the colour
+  // in every byte.
+  const std::uint64_t colour = text.text_color * 0x0101010101010101ULL;
   for (int line = 0; line < kCellHeight; ++line, cell += kPictureWidth) {
-    const unsigned bits = glyph[line];
-    for (int bit = 0; bit < kCellWidth; ++bit) {
-      cell[bit] = ((bits >> (kCellWidth - 1 - bit)) & 1u) != 0 ? colour : std::uint8_t{0};
-    }
+    std::uint64_t mask;
+    std::memcpy(&mask, kRowMasks[glyph[line]].data(), sizeof mask);
+    const std::uint64_t row = mask & colour;
+    std::memcpy(cell, &row, sizeof row);
   }
   ++picture.revision;
   ++text.column;

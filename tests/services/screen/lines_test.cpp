@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -66,22 +67,32 @@ TEST_F(Lines, SetThePixelsOfTheQuarterPixelRule) {
   }
 }
 
-TEST_F(Lines, StepRasterMatchesTheExactRuleForRandomSegments) {
+TEST_F(Lines, StepRasterMatchesTheExactRule) {
+  // Every short segment from one point, where the rounding of each pixel
+  // shows most, and random long ones.
+  std::vector<std::pair<Pixel, Pixel>> segments;
+  for (int dx = -24; dx <= 24; ++dx) {
+    for (int dy = -24; dy <= 24; ++dy) segments.push_back({{300, 200}, {300 + dx, 200 + dy}});
+  }
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> x_of(0, 639);
   std::uniform_int_distribution<int> y_of(0, 479);
-  std::uniform_int_distribution<int> near(-12, 12);
-  for (int i = 0; i < 3000; ++i) {
-    const Pixel a{x_of(random), y_of(random)};
-    // Half the segments short, where the rounding of each pixel shows most.
-    Pixel b{x_of(random), y_of(random)};
-    if (i % 2 == 0) {
-      b = {std::clamp(a.first + near(random), 0, 639), std::clamp(a.second + near(random), 0, 479)};
-    }
-    fill_picture(picture(), 0);
+  for (int i = 0; i < 1000; ++i) {
+    segments.push_back({{x_of(random), y_of(random)}, {x_of(random), y_of(random)}});
+  }
+  for (const auto& [a, b] : segments) {
+    SCOPED_TRACE(::testing::Message() << "(" << a.first << "," << a.second << ") to (" << b.first
+                                      << "," << b.second << ")");
     rasterise_segment(picture(), {a.first, a.second}, {b.first, b.second}, 3);
-    ASSERT_EQ(lit(), reference_segment(a, b))
-        << "(" << a.first << "," << a.second << ") to (" << b.first << "," << b.second << ")";
+    const PixelSet expected = reference_segment(a, b);
+    for (const auto& [x, y] : expected) ASSERT_EQ(pixel_at(picture(), x, y), 3) << x << "," << y;
+    // Nothing else in the rows around the segment.
+    const int first_row = std::max(0, std::min(a.second, b.second) - 1);
+    const int last_row = std::min(kPictureHeight - 1, std::max(a.second, b.second) + 1);
+    const auto band = picture().pixels.begin() + first_row * kPictureWidth;
+    ASSERT_EQ(std::count(band, band + (last_row - first_row + 1) * kPictureWidth, 3),
+              static_cast<std::ptrdiff_t>(expected.size()));
+    for (const auto& [x, y] : expected) set_pixel(picture(), x, y, 0);
   }
 }
 

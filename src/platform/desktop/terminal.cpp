@@ -1,0 +1,106 @@
+#include "platform/desktop/terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+#include "platform/desktop/terminfo_keys.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kEscapeWait{kEscapeWaitMilliseconds};
+
+}  // namespace
+
+Terminal describe_terminal() {
+  Terminal terminal;
+  terminal.stdin_tty = isatty(STDIN_FILENO) == 1;
+  terminal.stdout_tty = isatty(STDOUT_FILENO) == 1;
+  return terminal;
+}
+
+void take_terminal(Terminal& terminal) {
+  if (!terminal.stdin_tty || terminal.raw) return;
+  if (tcgetattr(STDIN_FILENO, &terminal.saved) != 0) return;
+  terminal.keys = terminfo_key_map(STDIN_FILENO);
+  for (KeySequence& sequence : fallback_key_sequences()) {
+    terminal.keys.sequences.push_back(std::move(sequence));
+  }
+  termios raw = terminal.saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // Reads answer at once with what is there; poll does the waiting.
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  terminal.raw = true;
+}
+
+void give_back_terminal(Terminal& terminal) {
+  if (!terminal.raw) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  terminal.raw = false;
+}
+
+int terminal_key_fd(const Terminal& terminal) {
+  return terminal.raw && !terminal.gone ? STDIN_FILENO : -1;
+}
+
+namespace {
+
+// Reads what is there without waiting; false once the terminal has hung up or failed.
+bool read_available(Terminal& terminal, std::vector<KeyPress>& presses, MonotonicTime now) {
+  for (;;) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&fd, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return true;
+    if ((fd.revents & POLLIN) == 0) return false;  // hung up or broken, nothing to read
+    char bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EAGAIN) return true;
+    if (count <= 0) return false;
+    feed_terminal_bytes(terminal.parser, terminal.keys,
+                        std::string_view(bytes, static_cast<std::size_t>(count)), presses);
+    terminal.last_byte = now;
+    if (static_cast<std::size_t>(count) < sizeof bytes) return true;
+  }
+}
+
+}  // namespace
+
+void read_terminal_keys(Terminal& terminal, MonotonicTime now, std::deque<KeyPress>& queue) {
+  std::vector<KeyPress> presses;
+  if (terminal_key_fd(terminal) >= 0 && !read_available(terminal, presses, now)) {
+    terminal.gone = true;
+  }
+  if (terminal_keys_pending(terminal.parser) && now - terminal.last_byte >= kEscapeWait) {
+    flush_terminal_keys(terminal.parser, terminal.keys, presses);
+  }
+  queue.insert(queue.end(), presses.begin(), presses.end());
+}
+
+std::optional<MonotonicTime> terminal_escape_deadline(const Terminal& terminal) {
+  if (!terminal_keys_pending(terminal.parser)) return std::nullopt;
+  return terminal.last_byte + kEscapeWait;
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace quombel

@@ -1,0 +1,50 @@
+#pragma once
+// The SDL window that shows the picture and takes the keyboard.
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/sdl_keys.h"
+#include "platform/platform.h"
+
+namespace quombel {
+
+// The display is brought up to date at most this often while the picture changes.
+inline constexpr std::chrono::microseconds kFramePeriod{16667};
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  DisplaySource source;
+  std::array<Uint32, 16> colours{};             // the palette as texture pixels
+  std::optional<std::uint32_t> shown_revision;  // the picture's revision in the texture
+  bool stale = true;                            // the window must be drawn again
+  MonotonicTime last_shown{};
+  SdlKeyReader keys;
+  bool close_requested = false;
+};
+
+bool window_is_open(const Window& window);
+
+// Starts SDL's video, opens the window at a whole magnification that suits
+// the desktop and shows the picture. False with a one-line reason when there
+// is no graphical session or SDL cannot make the window; SDL's video is then
+// shut again.
+bool open_window(Window& window, const DisplaySource& source, std::string& reason);
+void close_window(Window& window);
+
+// Shows the picture if it or the window has changed since it was last shown:
+// at once, or only when a frame period has passed since then.
+enum class Refresh { when_due, at_once };
+void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
+
+// Takes one SDL event: keys into the queue, a close request, a window that
+// needs drawing again.
+void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue);
+
+}  // namespace quombel

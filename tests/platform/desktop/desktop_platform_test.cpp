@@ -1,0 +1,201 @@
+// The desktop platform without a window, on the real process: standard input
+// and output swapped for pipes, real signals, the real clocks.
+
+#include "platform/desktop/desktop_platform.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace quombel {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Puts the read end of a pipe in place of a file descriptor, and back.
+struct SwappedFd {
+  int target;
+  int saved = -1;
+  int read_end = -1;
+  int write_end = -1;
+
+  explicit SwappedFd(int fd, bool swap_in_read_end) : target(fd) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    read_end = ends[0];
+    write_end = ends[1];
+    saved = dup(fd);
+    dup2(swap_in_read_end ? read_end : write_end, fd);
+  }
+  ~SwappedFd() {
+    put_back();
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
+  }
+  void put_back() {
+    if (saved < 0) return;
+    dup2(saved, target);
+    close(saved);
+    saved = -1;
+  }
+  void close_write_end() {
+    close(write_end);
+    write_end = -1;
+  }
+};
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST(DesktopPlatform, ReadsStandardInputByteByByteToItsEnd) {
+  SwappedFd input(STDIN_FILENO, true);
+  ASSERT_EQ(write(input.write_end, "ab\xff", 3), 3);
+  input.close_write_end();
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  EXPECT_FALSE(platform->stdin_is_console());
+  EXPECT_EQ(platform->read_stdin_byte(), 'a');
+  EXPECT_EQ(platform->read_stdin_byte(), 'b');
+  EXPECT_EQ(platform->read_stdin_byte(), 0xFF);
+  EXPECT_EQ(platform->read_stdin_byte(), -1);
+  EXPECT_EQ(platform->read_stdin_byte(), -1);
+}
+
+TEST(DesktopPlatform, WaitsForStandardInputWithoutSpinning) {
+  SwappedFd input(STDIN_FILENO, true);
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  std::thread writer([&input] {
+    std::this_thread::sleep_for(milliseconds(300));
+    [[maybe_unused]] const ssize_t n = write(input.write_end, "z", 1);
+  });
+  const auto start = steady_clock::now();
+  const double cpu_start = cpu_seconds();
+  const int byte = platform->read_stdin_byte();
+  const double cpu_used = cpu_seconds() - cpu_start;
+  writer.join();
+  EXPECT_EQ(byte, 'z');
+  EXPECT_GE(steady_clock::now() - start, milliseconds(250));
+  EXPECT_LT(cpu_used, 0.1) << "a wait must block, not poll";
+}
+
+TEST(DesktopPlatform, WaitUntilSleepsToTheDeadline) {
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  const MonotonicTime start = platform->now();
+  const double cpu_start = cpu_seconds();
+  platform->wait_until(start + milliseconds(200));
+  platform->pause_until(platform->now() + milliseconds(100));
+  EXPECT_GE(platform->now() - start, milliseconds(300));
+  EXPECT_LT(platform->now() - start, milliseconds(1000));
+  EXPECT_LT(cpu_seconds() - cpu_start, 0.1);
+}
+
+TEST(DesktopPlatform, ATerminationSignalIsNotedAndEndsWaits) {
+  SwappedFd input(STDIN_FILENO, true);  // a pipe that stays open and empty
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  platform->take_console();
+  EXPECT_EQ(platform->termination_signal(), 0);
+  std::thread sender([] {
+    std::this_thread::sleep_for(milliseconds(100));
+    kill(getpid(), SIGTERM);
+  });
+  const auto start = steady_clock::now();
+  platform->wait_until(platform->now() + std::chrono::seconds(20));
+  sender.join();
+  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(platform->termination_signal(), SIGTERM);
+  // Every other wait now ends at once.
+  platform->pause_until(platform->now() + std::chrono::seconds(20));
+  platform->wait_key();
+  EXPECT_EQ(platform->read_stdin_byte(), -1);
+  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
+
+  platform->restore_console();
+  struct sigaction now_installed {};
+  sigaction(SIGTERM, nullptr, &now_installed);
+  EXPECT_EQ(now_installed.sa_handler, SIG_DFL) << "the earlier handler is back";
+  struct sigaction pipe_action {};
+  sigaction(SIGPIPE, nullptr, &pipe_action);
+  EXPECT_EQ(pipe_action.sa_handler, SIG_IGN);
+}
+
+TEST(DesktopPlatform, SigintIsNotedLikeTheOthers) {
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  platform->take_console();
+  raise(SIGINT);
+  EXPECT_EQ(platform->termination_signal(), SIGINT);
+  platform->restore_console();
+}
+
+TEST(DesktopPlatform, TheTextScreenIsLeftAloneWhenOutputIsNoTerminal) {
+  SwappedFd output(STDOUT_FILENO, false);
+  bool console = true;
+  {
+    const std::unique_ptr<Platform> platform = make_desktop_platform();
+    console = platform->stdout_is_console();
+    platform->blank_text_screen();
+    platform->write_stdout("x");
+    platform->restore_text_screen();
+  }
+  output.put_back();
+  output.close_write_end();
+  char bytes[64];
+  const ssize_t count = read(output.read_end, bytes, sizeof bytes);
+  EXPECT_FALSE(console);
+  EXPECT_EQ(std::string(bytes, count > 0 ? static_cast<std::size_t>(count) : 0), "x");
+}
+
+TEST(DesktopPlatform, NoGraphicalSessionMeansNoDisplay) {
+  // With no session SDL would quietly fall back to a driver that shows nothing.
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::uint8_t picture[kPictureWidth * kPictureHeight] = {};
+  std::uint32_t revision = 0;
+  DisplaySource source;
+  source.attributes = picture;
+  source.revision = &revision;
+  {
+    const std::unique_ptr<Platform> platform = make_desktop_platform();
+    std::string reason;
+    EXPECT_FALSE(platform->open_display(source, reason));
+    EXPECT_NE(reason.find("no graphical session"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos);
+  }
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST(DesktopPlatform, TimeOfDayIsTheLocalWallClock) {
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const TimeOfDay time = platform->time_of_day();
+    const std::time_t after = std::time(nullptr);
+    if (before != after) continue;  // a second turned over in between
+    std::tm local{};
+    localtime_r(&before, &local);
+    EXPECT_EQ(time.hours, local.tm_hour);
+    EXPECT_EQ(time.minutes, local.tm_min);
+    EXPECT_EQ(time.seconds, local.tm_sec);
+    EXPECT_GE(time.hundredths, 0);
+    EXPECT_LE(time.hundredths, 99);
+    return;
+  }
+  FAIL() << "the clock would not hold still for a second";
+}
+
+}  // namespace
+}  // namespace quombel

@@ -1,0 +1,197 @@
+#include "platform/desktop/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_press_print.h"
+
+namespace quombel {
+namespace {
+
+constexpr KeyPress ext(int scan) {
+  return KeyPress{0, static_cast<std::uint8_t>(scan)};
+}
+constexpr KeyPress chr(int code) {
+  return KeyPress{static_cast<std::uint8_t>(code), 0};
+}
+
+// What an xterm's terminfo entry says, with the fallbacks, as the terminal
+// module puts them together.
+TerminalKeyMap xterm_map() {
+  TerminalKeyMap map;
+  map.sequences = {
+      {"\x1bOA", ext(72)},    {"\x1bOB", ext(80)},  {"\x1bOD", ext(75)},  {"\x1bOC", ext(77)},
+      {"\x1bOH", ext(71)},    {"\x1bOF", ext(79)},  {"\x1b[5~", ext(73)}, {"\x1b[6~", ext(81)},
+      {"\x1b[2~", ext(82)},   {"\x1b[3~", ext(83)}, {"\x1bOP", ext(59)},  {"\x1b[15~", ext(63)},
+      {"\x1b[24~", ext(134)},
+  };
+  for (KeySequence& sequence : fallback_key_sequences()) map.sequences.push_back(sequence);
+  return map;
+}
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> chunks;  // as the reads deliver them
+  std::vector<KeyPress> before_flush;
+  std::vector<KeyPress> after_flush;  // what a flush adds once the bytes have stopped
+};
+
+void expect_cases(const TerminalKeyMap& map, const std::vector<ParseCase>& cases) {
+  for (const ParseCase& c : cases) {
+    TerminalKeyParser parser;
+    std::vector<KeyPress> out;
+    for (const std::string& chunk : c.chunks) feed_terminal_bytes(parser, map, chunk, out);
+    EXPECT_EQ(out, c.before_flush) << c.name;
+    out.clear();
+    flush_terminal_keys(parser, map, out);
+    EXPECT_EQ(out, c.after_flush) << c.name;
+    EXPECT_FALSE(terminal_keys_pending(parser)) << c.name;
+  }
+}
+
+TEST(TerminalKeys, PlainBytes) {
+  expect_cases(xterm_map(),
+               {
+                   {"letters", {"aZ"}, {chr('a'), chr('Z')}, {}},
+                   {"Enter is CR", {"\r"}, {chr(13)}, {}},
+                   {"Ctrl+Enter is LF", {"\n"}, {chr(10)}, {}},
+                   {"Ctrl+C is a byte", {"\x03"}, {chr(3)}, {}},
+                   {"Tab", {"\t"}, {chr(9)}, {}},
+                   {"the Backspace byte", {"\x7f"}, {chr(8)}, {}},
+                   {"Ctrl+H", {"\x08"}, {chr(8)}, {}},
+                   {"NUL is Ctrl+2", {std::string(1, '\0')}, {ext(3)}, {}},
+                   {"UTF-8 in one read", {"\xC3\xA9"}, {chr(0x82)}, {}},
+                   {"UTF-8 split over two reads", {"\xC3", "\xBC"}, {chr(0x81)}, {}},
+                   {"a character code page 437 lacks", {"\xE2\x82\xAC!"}, {chr('!')}, {}},
+                   {"a cut character loses only itself", {"\xC3", "a"}, {chr('a')}, {}},
+               });
+}
+
+TEST(TerminalKeys, LoneEscapeWaitsForTheFlush) {
+  expect_cases(xterm_map(),
+               {
+                   {"ESC alone", {"\x1b"}, {}, {chr(27)}},
+                   {"ESC ESC: the first is Esc at once", {"\x1b\x1b"}, {chr(27)}, {chr(27)}},
+                   {"ESC [ then silence is Alt+[", {"\x1b["}, {}, {ext(26)}},
+                   {"ESC O then silence is Alt+O", {"\x1bO"}, {}, {ext(24)}},
+                   {"an unfinished sequence is dropped", {"\x1b[1;5"}, {}, {}},
+                   {"ESC before a control byte", {"\x1b\x03"}, {chr(27), chr(3)}, {}},
+               });
+}
+
+TEST(TerminalKeys, EscapeBeforeAKeyIsAlt) {
+  expect_cases(xterm_map(), {
+                                {"Alt+a",
+                                 {"\x1b"
+                                  "a"},
+                                 {ext(30)},
+                                 {}},
+                                {"Alt+Shift+a",
+                                 {"\x1b"
+                                  "A"},
+                                 {ext(30)},
+                                 {}},
+                                {"Alt+m", {"\x1bm"}, {ext(50)}, {}},
+                                {"Alt+1",
+                                 {"\x1b"
+                                  "1"},
+                                 {ext(120)},
+                                 {}},
+                                {"Alt+Shift+1", {"\x1b!"}, {ext(120)}, {}},
+                                {"Alt+=", {"\x1b="}, {ext(131)}, {}},
+                                {"Alt+Backspace", {"\x1b\x7f"}, {ext(14)}, {}},
+                                {"Alt+Enter", {"\x1b\r"}, {ext(28)}, {}},
+                            });
+}
+
+TEST(TerminalKeys, CursorAndEditingKeys) {
+  expect_cases(xterm_map(),
+               {
+                   {"Up, normal mode", {"\x1b[A"}, {ext(72)}, {}},
+                   {"Up, application mode", {"\x1bOA"}, {ext(72)}, {}},
+                   {"Down Right Left", {"\x1b[B\x1b[C\x1b[D"}, {ext(80), ext(77), ext(75)}, {}},
+                   {"Home End", {"\x1b[H\x1b[F"}, {ext(71), ext(79)}, {}},
+                   {"vt Home End",
+                    {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
+                    {ext(71), ext(79), ext(71), ext(79)},
+                    {}},
+                   {"PgUp PgDn Ins Del",
+                    {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"},
+                    {ext(73), ext(81), ext(82), ext(83)},
+                    {}},
+                   {"Ctrl+Left", {"\x1b[1;5D"}, {ext(115)}, {}},
+                   {"Ctrl+Right", {"\x1b[1;5C"}, {ext(116)}, {}},
+                   {"Ctrl+End", {"\x1b[1;5F"}, {ext(117)}, {}},
+                   {"Ctrl+PgDn", {"\x1b[6;5~"}, {ext(118)}, {}},
+                   {"Ctrl+Home", {"\x1b[1;5H"}, {ext(119)}, {}},
+                   {"Ctrl+PgUp", {"\x1b[5;5~"}, {ext(132)}, {}},
+                   {"Shift+Up is Up", {"\x1b[1;2A"}, {ext(72)}, {}},
+                   {"Alt+Up", {"\x1b[1;3A"}, {ext(152)}, {}},
+                   {"Ctrl+Shift+Left is Ctrl+Left", {"\x1b[1;6D"}, {ext(115)}, {}},
+                   {"Shift+Tab", {"\x1b[Z"}, {ext(15)}, {}},
+                   {"rxvt Ctrl+Right", {"\x1bOc"}, {ext(116)}, {}},
+                   {"rxvt Ctrl+Home", {"\x1b[7^"}, {ext(119)}, {}},
+                   {"a sequence split over reads", {"\x1b", "[1;", "5C"}, {ext(116)}, {}},
+               });
+}
+
+TEST(TerminalKeys, FunctionKeys) {
+  expect_cases(xterm_map(),
+               {
+                   {"F1 to F4, xterm",
+                    {"\x1bOP\x1bOQ\x1bOR\x1bOS"},
+                    {ext(59), ext(60), ext(61), ext(62)},
+                    {}},
+                   {"F5 to F10, vt",
+                    {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
+                    {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68)},
+                    {}},
+                   {"F11 F12", {"\x1b[23~\x1b[24~"}, {ext(133), ext(134)}, {}},
+                   {"Shift+F1", {"\x1b[1;2P"}, {ext(84)}, {}},
+                   {"Ctrl+F1", {"\x1b[1;5P"}, {ext(94)}, {}},
+                   {"Alt+F1", {"\x1b[1;3P"}, {ext(104)}, {}},
+                   {"Shift+F5", {"\x1b[15;2~"}, {ext(88)}, {}},
+                   {"Ctrl+F10", {"\x1b[21;5~"}, {ext(103)}, {}},
+                   {"Alt+F10", {"\x1b[21;3~"}, {ext(113)}, {}},
+                   {"Shift+F11", {"\x1b[23;2~"}, {ext(135)}, {}},
+                   {"Ctrl+F12", {"\x1b[24;5~"}, {ext(138)}, {}},
+                   {"Alt+F12", {"\x1b[24;3~"}, {ext(140)}, {}},
+                   {"old xterm Ctrl+F1", {"\x1bO5P"}, {ext(94)}, {}},
+                   {"Linux console F1 and F5", {"\x1b[[A\x1b[[E"}, {ext(59), ext(63)}, {}},
+               });
+}
+
+TEST(TerminalKeys, SequencesThatAreNoKeyAreDropped) {
+  expect_cases(
+      xterm_map(),
+      {
+          {"an unknown vt key", {"\x1b[99~x"}, {chr('x')}, {}},
+          {"pasted text keeps its characters", {"\x1b[200~hi\x1b[201~"}, {chr('h'), chr('i')}, {}},
+          {"a private sequence",
+           {"\x1b[?1;2c"
+            "b"},
+           {chr('b')},
+           {}},
+          {"a sequence broken by ESC starts anew", {"\x1b[1\x1b[A"}, {ext(72)}, {}},
+          {"a sequence broken by a control byte keeps the byte", {"\x1b[1\r"}, {chr(13)}, {}},
+      });
+}
+
+TEST(TerminalKeys, TheTerminalsOwnDescriptionComesFirst) {
+  // A terminal whose F1 sends what no xterm does, and whose Backspace sends ^H.
+  TerminalKeyMap map;
+  map.sequences = {{"\x1b[25~", ext(59)}, {"\x1bZ", ext(60)}};
+  map.backspace = 8;
+  expect_cases(map, {
+                        {"its F1", {"\x1b[25~"}, {ext(59)}, {}},
+                        {"its F2 instead of Alt+Z", {"\x1bZ"}, {ext(60)}, {}},
+                        {"its Backspace", {"\x08"}, {chr(8)}, {}},
+                        {"DEL is then Ctrl+Backspace's code", {"\x7f"}, {chr(127)}, {}},
+                        {"the xterm forms still work", {"\x1b[1;5D"}, {ext(115)}, {}},
+                    });
+}
+
+}  // namespace
+}  // namespace quombel

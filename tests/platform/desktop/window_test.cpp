@@ -1,0 +1,145 @@
+// The window on SDL's dummy video driver, named explicitly as a user may:
+// it draws into memory, where the shown pixels can be read back.
+
+#include "platform/desktop/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/desktop/window_scale.h"
+
+namespace quombel {
+namespace {
+
+constexpr std::array<Rgb, 16> kTestPalette = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
+}};
+
+struct DummyWindow : ::testing::Test {
+  std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight);
+  std::uint32_t revision = 1;
+  Window window;
+  std::deque<KeyPress> keys;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Sixteen stripes of 40 columns, one per colour, and a white top-left pixel.
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) picture[y * kPictureWidth + x] = std::uint8_t(x / 40);
+    }
+    picture[0] = 15;
+    std::string reason;
+    ASSERT_TRUE(open_window(window, source(), reason)) << reason;
+  }
+
+  void TearDown() override {
+    close_window(window);
+    SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  DisplaySource source() {
+    DisplaySource s;
+    s.attributes = picture.data();
+    s.revision = &revision;
+    s.palette = kTestPalette;
+    return s;
+  }
+
+  // What the window shows at (x, y), from the renderer's own pixels.
+  Rgb shown_at(int x, int y) {
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(window.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+        << SDL_GetError();
+    return Rgb{std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)};
+  }
+
+  void take_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) handle_window_event(window, event, keys);
+  }
+};
+
+void expect_colour(Rgb got, Rgb want, const char* where) {
+  EXPECT_EQ(got.red, want.red) << where;
+  EXPECT_EQ(got.green, want.green) << where;
+  EXPECT_EQ(got.blue, want.blue) << where;
+}
+
+TEST_F(DummyWindow, ShowsThePaletteExactlyAndMagnifiesByWholeFactors) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window.window, &width, &height);
+  ASSERT_EQ(width % kPictureWidth, 0);
+  ASSERT_EQ(width / kPictureWidth, height / kPictureHeight);
+
+  SDL_SetWindowSize(window.window, 1300, 1000);  // room for twice the picture, and a border
+  take_events();
+  refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
+  const ScreenRect place = picture_rect(1300, 1000);
+  ASSERT_EQ(place.width, 1280);
+  expect_colour(shown_at(2, 2), Rgb{0, 0, 0}, "border");
+  expect_colour(shown_at(place.x + 1, place.y + 1), kTestPalette[15], "the top-left picture pixel");
+  expect_colour(shown_at(place.x + 2, place.y), kTestPalette[0], "its right neighbour");
+  for (int colour = 0; colour < 16; ++colour) {
+    // The last and the first screen pixel of each stripe: sharp edges, no blending.
+    const int left = place.x + colour * 80;
+    expect_colour(shown_at(left, place.y + 500), kTestPalette[colour], "stripe start");
+    expect_colour(shown_at(left + 79, place.y + 501), kTestPalette[colour], "stripe end");
+  }
+}
+
+TEST_F(DummyWindow, RedrawsOnlyWhenThePictureOrTheWindowChanged) {
+  const MonotonicTime opened = window.last_shown;
+  refresh_window(window, opened + std::chrono::seconds(1), Refresh::at_once);
+  EXPECT_EQ(window.last_shown, opened) << "nothing changed, nothing drawn";
+
+  ++revision;
+  refresh_window(window, opened + std::chrono::milliseconds(5), Refresh::when_due);
+  EXPECT_EQ(window.last_shown, opened) << "a change waits for the next frame";
+  refresh_window(window, opened + std::chrono::milliseconds(17), Refresh::when_due);
+  EXPECT_EQ(window.shown_revision, revision);
+
+  const MonotonicTime shown = window.last_shown;
+  ++revision;
+  refresh_window(window, shown + std::chrono::milliseconds(1), Refresh::at_once);
+  EXPECT_EQ(window.shown_revision, revision) << "before a wait it is shown at once";
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  handle_window_event(window, exposed, keys);
+  const MonotonicTime before = window.last_shown;
+  refresh_window(window, before + std::chrono::seconds(1), Refresh::when_due);
+  EXPECT_GT(window.last_shown, before) << "an exposed window is drawn again";
+}
+
+TEST_F(DummyWindow, TheCloseButtonIsARequest) {
+  EXPECT_FALSE(window.close_requested);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  handle_window_event(window, close, keys);
+  EXPECT_TRUE(window.close_requested);
+}
+
+}  // namespace
+}  // namespace quombel
