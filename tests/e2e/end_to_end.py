@@ -158,7 +158,7 @@ def typed_in_the_terminal(env):
     time.sleep(0.8)
     drain(master)
     check(process.poll() is None, "terminal run: the drawing goes on until a key")
-    type_in_terminal(master, b"\x1b[A")  # Up, an extended key, ends the drawing
+    os.write(master, b"\x1b[A")  # Up, an extended key, in one piece, ends the drawing
     time.sleep(0.8)
     check(process.poll() is None, "terminal run: the closing screen waits")
     type_in_terminal(master, b"q")
@@ -194,7 +194,8 @@ def main():
         if shutil.which(tool) is None:
             sys.exit(f"end-to-end test needs {tool}")
     server, display = start_x_server()
-    env = dict(os.environ, DISPLAY=display)
+    os.environ["DISPLAY"] = display  # for xdotool and import too
+    env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     env["SDL_AUDIODRIVER"] = "dummy"
     try:
