@@ -185,6 +185,7 @@ class DesktopPlatform : public Platform {
     if (window_is_open(window_)) {
       SDL_Event event;
       while (SDL_PollEvent(&event) == 1) take_event(event);
+      finish_window_events(window_, keys_);
     }
     if (termination_signal() != 0) drain_wake_pipe(signals_);
     read_terminal_keys(terminal_, time, keys_);

@@ -209,23 +209,75 @@ SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint
   }
   if (!held.ctrl && !held.alt) return SdlKeyOutcome{std::nullopt, text};
   const char key = main_block_key(scancode, keycode);
+  if (held.alt && !held.ctrl && (modifiers & KMOD_LALT) == 0) {
+    // Right Alt alone is AltGr on many layouts: the text that follows tells.
+    if (key == 0) return SdlKeyOutcome{std::nullopt, FollowingText::keep};
+    return SdlKeyOutcome{alt_char_press(key), FollowingText::decides};
+  }
   if (key == 0) return SdlKeyOutcome{std::nullopt, text};
   return SdlKeyOutcome{held.alt ? alt_char_press(key) : ctrl_char_press(key), text};
 }
 
+namespace {
+
+void push_text(const char* text, std::deque<KeyPress>& queue) {
+  for (const std::uint8_t code : cp437_from_utf8(text)) queue.push_back(KeyPress{code, 0});
+}
+
+// Whether a text is the character the key types by itself (in either case),
+// which is what a right Alt that is plain Alt leaves it.
+bool is_keys_own_text(const char* text, SDL_Keycode key) {
+  Utf8Decoder decoder;
+  std::optional<char32_t> character;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const Utf8Step step = feed_utf8(decoder, static_cast<std::uint8_t>(*c));
+    if (!step.character) continue;
+    if (character || step.feed_again) return false;  // more than one character
+    character = step.character;
+  }
+  if (!character || decoder.needed != 0) return false;
+  char32_t own = *character;
+  if (own >= 'A' && own <= 'Z') own = own - 'A' + 'a';
+  return static_cast<SDL_Keycode>(own) == key;
+}
+
+}  // namespace
+
+void settle_sdl_key_events(SdlKeyReader& reader, std::deque<KeyPress>& queue) {
+  if (!reader.right_alt_press) return;
+  queue.push_back(*reader.right_alt_press);
+  reader.right_alt_press.reset();
+}
+
 void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event, std::deque<KeyPress>& queue) {
-  if (event.type == SDL_KEYDOWN) {
-    const SDL_Keysym& key = event.key.keysym;
-    const SdlKeyOutcome outcome = translate_sdl_key(key.scancode, key.sym, key.mod);
-    if (outcome.press) queue.push_back(*outcome.press);
-    if (outcome.text != FollowingText::unchanged) {
-      reader.drop_text = outcome.text == FollowingText::drop;
+  if (event.type == SDL_TEXTINPUT) {
+    if (reader.right_alt_press) {
+      if (is_keys_own_text(event.text.text, reader.right_alt_key)) {
+        settle_sdl_key_events(reader, queue);
+      } else {
+        reader.right_alt_press.reset();  // AltGr: the layout's character it is
+        push_text(event.text.text, queue);
+      }
+      reader.drop_text = true;  // the rest of this key's text, if any
+      return;
     }
-  } else if (event.type == SDL_TEXTINPUT) {
-    if (reader.drop_text) return;
-    for (const std::uint8_t code : cp437_from_utf8(event.text.text)) {
-      queue.push_back(KeyPress{code, 0});
-    }
+    if (!reader.drop_text) push_text(event.text.text, queue);
+    return;
+  }
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+  settle_sdl_key_events(reader, queue);  // no text came for it
+  if (event.type == SDL_KEYUP) return;
+  const SDL_Keysym& key = event.key.keysym;
+  const SdlKeyOutcome outcome = translate_sdl_key(key.scancode, key.sym, key.mod);
+  if (outcome.text == FollowingText::decides) {
+    reader.right_alt_press = outcome.press;
+    reader.right_alt_key = key.sym;
+    reader.drop_text = false;
+    return;
+  }
+  if (outcome.press) queue.push_back(*outcome.press);
+  if (outcome.text != FollowingText::unchanged) {
+    reader.drop_text = outcome.text == FollowingText::drop;
   }
 }
 

@@ -18,6 +18,8 @@ namespace quombel {
 enum class FollowingText {
   keep,       // it carries the character of the key
   drop,       // the key down already stood for the key (Alt+A, Ctrl+1, ...)
+  decides,    // right Alt with a typing key, which is AltGr on many layouts: the
+              // key's own character confirms the press, another one replaces it
   unchanged,  // a modifier key: it leaves the decision of the key before it alone
 };
 
@@ -26,16 +28,25 @@ struct SdlKeyOutcome {
   FollowingText text = FollowingText::keep;
 };
 
-// One key down: its physical key, the key the layout puts there, and the
-// modifier state (SDL's KMOD bits; KMOD_MODE, AltGr, is not Alt).
+// One key down: its physical key, the key the layout puts there (for a typing
+// key, the character it types unshifted), and the modifier state in SDL's
+// KMOD bits. SDL reports AltGr as right Alt or as KMOD_MODE; the latter is
+// never Alt.
 SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers);
 
 // The key and text events of the window, in the order they come, as presses.
 struct SdlKeyReader {
   bool drop_text = false;  // the last key down stood for its key itself
+  // A right-Alt press waiting for its text, and the character that confirms it.
+  std::optional<KeyPress> right_alt_press;
+  SDL_Keycode right_alt_key = 0;
 };
 
 // Queues what a key down or text event stands for; other events are ignored.
 void read_sdl_key_event(SdlKeyReader& reader, const SDL_Event& event, std::deque<KeyPress>& queue);
+
+// Ends a batch of events: a right-Alt press that no text has decided stands.
+// SDL delivers a key's text in the same batch as the key.
+void settle_sdl_key_events(SdlKeyReader& reader, std::deque<KeyPress>& queue);
 
 }  // namespace quombel

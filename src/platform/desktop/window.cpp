@@ -178,12 +178,17 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
       window.stale = true;
       break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
     case SDL_TEXTINPUT:
       read_sdl_key_event(window.keys, event, queue);
       break;
     default:
       break;
   }
+}
+
+void finish_window_events(Window& window, std::deque<KeyPress>& queue) {
+  settle_sdl_key_events(window.keys, queue);
 }
 
 }  // namespace quombel

@@ -47,4 +47,7 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
 // needs drawing again.
 void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue);
 
+// Ends a batch of events taken with handle_window_event.
+void finish_window_events(Window& window, std::deque<KeyPress>& queue);
+
 }  // namespace quombel

@@ -87,7 +87,11 @@ TEST(TranslateSdlKey, AltKeysAreExtendedAndEatTheirText) {
       {"Alt+L", SDL_SCANCODE_L, SDLK_l, KMOD_LALT, ext(38), drop},
       {"Alt+Z", SDL_SCANCODE_Z, SDLK_z, KMOD_LALT, ext(44), drop},
       {"Alt+M", SDL_SCANCODE_M, SDLK_m, KMOD_LALT, ext(50), drop},
-      {"right Alt on a US layout", SDL_SCANCODE_A, SDLK_a, KMOD_RALT, ext(30), drop},
+      {"right Alt waits for its text", SDL_SCANCODE_A, SDLK_a, KMOD_RALT, ext(30),
+       FollowingText::decides},
+      {"both Alts are plain Alt", SDL_SCANCODE_A, SDLK_a, KMOD_RALT | KMOD_LALT, ext(30), drop},
+      {"right Alt with a key that has no Alt code", SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS,
+       KMOD_RALT, std::nullopt, keep},
       {"Alt+Shift+A", SDL_SCANCODE_A, SDLK_a, KMOD_LALT | KMOD_LSHIFT, ext(30), drop},
       {"Alt wins over Ctrl", SDL_SCANCODE_A, SDLK_a, KMOD_LALT | KMOD_LCTRL, ext(30), drop},
       {"Alt+1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, ext(120), drop},
@@ -224,6 +228,41 @@ TEST(ReadSdlKeyEvent, PressesInTheOrderTyped) {
   const std::deque<KeyPress> expected = {ext(30),  chr('b'), ext(46),  chr(0x82),
                                          chr('@'), chr(13),  chr('x'), chr('y')};
   EXPECT_EQ(queue, expected);
+}
+
+TEST(ReadSdlKeyEvent, RightAltIsAltOrAltGrAsTheTextTells) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::deque<KeyPress> presses;
+  };
+  const std::vector<Case> cases = {
+      {"US: the key's own letter",
+       {key_down(SDL_SCANCODE_A, SDLK_a, KMOD_RALT), text("a")},
+       {ext(30)}},
+      {"US with Shift",
+       {key_down(SDL_SCANCODE_A, SDLK_a, KMOD_RALT | KMOD_LSHIFT), text("A")},
+       {ext(30)}},
+      {"no text at all", {key_down(SDL_SCANCODE_1, SDLK_1, KMOD_RALT)}, {ext(120)}},
+      {"German AltGr+Q", {key_down(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), text("@")}, {chr('@')}},
+      {"German AltGr+<",
+       {key_down(SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_RALT), text("|")},
+       {chr('|')}},
+      {"AltGr+E is the euro, which is not typeable",
+       {key_down(SDL_SCANCODE_E, SDLK_e, KMOD_RALT), text("€")},
+       {}},
+      {"the next key settles the one before",
+       {key_down(SDL_SCANCODE_X, SDLK_x, KMOD_RALT), key_down(SDL_SCANCODE_B, SDLK_b, KMOD_NONE),
+        text("b")},
+       {ext(45), chr('b')}},
+  };
+  for (const Case& c : cases) {
+    SdlKeyReader reader;
+    std::deque<KeyPress> queue;
+    for (const SDL_Event& event : c.events) read_sdl_key_event(reader, event, queue);
+    settle_sdl_key_events(reader, queue);
+    EXPECT_EQ(queue, c.presses) << c.name;
+  }
 }
 
 }  // namespace
