@@ -5,16 +5,21 @@
 2. Typed in the terminal it was started from: Ctrl+C during the dialogue stops
    it with "*Break*" and, after a key, status 130; a whole run typed there ends
    with status 0.
-3. The answers on standard input as a pipe: the drawing ends at the first idle
+3. The window manager's close button: the program ends at once, status 0;
+   SIGTERM gives the terminal back and ends with status 143.
+4. The answers on standard input as a pipe: the drawing ends at the first idle
    pass, the closing screen waits, the end of the input ends the program.
-4. Standard input that ends in the middle of the dialogue, with standard output
+5. Standard input that ends in the middle of the dialogue, with standard output
    in a file: the error line lands in the file and the status is its number.
 """
 
+import ctypes
+import ctypes.util
 import os
 import pty
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -92,6 +97,36 @@ def drain(fd):
         out += chunk
 
 
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def ask_window_to_close(window):
+    """Sends what a window manager's close button sends: WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(window)
+    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def start_in_a_terminal(env):
     master, slave = pty.openpty()
     process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
@@ -167,6 +202,32 @@ def typed_in_the_terminal(env):
     check(status == 0, f"typed in the terminal: exit status 0 (got {status})")
 
 
+def closing_the_window(env):
+    process, master = start_in_a_terminal(env)
+    window = find_window(process.pid)
+    check(window is not None, "close: the window opens")
+    if window is None:
+        process.kill()
+        return
+    time.sleep(0.3)
+    ask_window_to_close(window)
+    status = wait_exit(process, 20)
+    terminal = drain(master)
+    os.close(master)
+    check(status == 0, f"closing the window during the dialogue: exit status 0 (got {status})")
+    check(terminal.endswith(b"\x1b[H\x1b[2J"), "close: the terminal is given back blank")
+
+    process, master = start_in_a_terminal(env)
+    check(find_window(process.pid) is not None, "terminate: the window opens")
+    time.sleep(0.3)
+    process.send_signal(signal.SIGTERM)
+    status = wait_exit(process, 20)
+    terminal = drain(master)
+    os.close(master)
+    check(status == 128 + signal.SIGTERM, f"SIGTERM: exit status 143 (got {status})")
+    check(terminal.endswith(b"\x1b[H\x1b[2J"), "SIGTERM: the terminal is given back blank")
+
+
 def answers_on_a_pipe(env):
     process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, env=env)
@@ -201,6 +262,7 @@ def main():
     try:
         typed_into_the_window(env)
         typed_in_the_terminal(env)
+        closing_the_window(env)
         answers_on_a_pipe(env)
         error_to_a_file(env)
     finally:
