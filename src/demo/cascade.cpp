@@ -24,8 +24,9 @@ bool circle_rule(Services& services, DemoState& state) {
   const double centre_x = r(services, 600);
   const double centre_y = r(services, 600);
   const double random_part = r(services, 20);
-  const double radius = random_part + ((static_cast<double>(state.drug) + state.speed) +
-                                       state.seed_number) * state.seed_number;
+  const double radius =
+      random_part +
+      ((static_cast<double>(state.drug) + state.speed) + state.seed_number) * state.seed_number;
   const std::int16_t colour = shape_colour(services, state);
   const Single cx = to_single(services, centre_x);
   const Single cy = to_single(services, centre_y);

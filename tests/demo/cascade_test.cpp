@@ -87,8 +87,8 @@ TEST_F(CascadeFixture, CircleRuleDrawsFromItsDrawsInOrder) {
   start_at(s);
   EXPECT_TRUE(run_cascade(*services, state));
   EXPECT_EQ(services->numbers.random_state, f.state) << "test, centre x, centre y, radius, colour";
-  for (const auto& [x, y] : {std::pair{cx + radius, cy}, {cx - radius, cy}, {cx, cy + radius},
-                             {cx, cy - radius}}) {
+  for (const auto& [x, y] :
+       {std::pair{cx + radius, cy}, {cx - radius, cy}, {cx, cy + radius}, {cx, cy - radius}}) {
     EXPECT_EQ(pixel(x, y), colour) << x << "," << y;
   }
   EXPECT_EQ(pixel(cx, cy), 0) << "an outline, not a disc";
@@ -288,9 +288,8 @@ TEST_F(CascadeFixture, CircleRadiusOutOfRangeStopsTheProgram) {
     st.seed_number = c.seed_number;
     st.speed = c.speed;
     // seed -1, speed 3: radius r(20) - 2, negative for a random term of 0 or 1.
-    sv->numbers.random_state = find_state([](Foresight& f) {
-      return f.r(6) == 0 && (f.r(600), f.r(600), f.r(20) < 2);
-    });
+    sv->numbers.random_state =
+        find_state([](Foresight& f) { return f.r(6) == 0 && (f.r(600), f.r(600), f.r(20) < 2); });
     int status = -1;
     try {
       run_cascade(*sv, st);

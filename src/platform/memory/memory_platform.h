@@ -28,9 +28,10 @@ class MemoryPlatform : public Platform {
   bool stdin_console = true;
   bool stdout_console = true;
   bool display_available = true;
-  std::deque<KeyPress> keys;                  // typed already
-  std::deque<std::vector<KeyPress>> arrivals;  // each wait with no key waiting brings the next batch
-  std::string stdin_bytes;                    // standard input when it is not the console
+  std::deque<KeyPress> keys;  // typed already
+  std::deque<std::vector<KeyPress>>
+      arrivals;             // each wait with no key waiting brings the next batch
+  std::string stdin_bytes;  // standard input when it is not the console
   TimeOfDay time;
   bool close_request = false;
   int signal_number = 0;

@@ -12,10 +12,10 @@
 namespace quombel {
 
 struct LineEntry {
-  std::string text;          // up to 255 codes, any of 1 to 255
-  std::uint8_t cursor = 0;   // 0 to text.size()
+  std::string text;         // up to 255 codes, any of 1 to 255
+  std::uint8_t cursor = 0;  // 0 to text.size()
   bool insert_mode = false;
-  std::string run;           // typed but not yet placed, up to 16
+  std::string run;  // typed but not yet placed, up to 16
   bool done = false;
 };
 

@@ -10,8 +10,8 @@ namespace quombel {
 
 struct ParseResult {
   bool accepted = false;
-  Single value = 0;                // when accepted
-  std::uint8_t error_number = 0;   // when not: 0 not one number, 6 too large, 13 bad suffix
+  Single value = 0;               // when accepted
+  std::uint8_t error_number = 0;  // when not: 0 not one number, 6 too large, 13 bad suffix
 };
 
 // Decimal with optional exponent (E or D) and blanks inside, or an &H, &O or &

@@ -140,7 +140,9 @@ void break_stop(Services& services) {
   run_ending(services, PendingStop::break_key, kBreakStatus);
 }
 
-void end_program(Services& services) { run_ending(services, PendingStop::nothing, 0); }
+void end_program(Services& services) {
+  run_ending(services, PendingStop::nothing, 0);
+}
 
 void check_outside_requests(Services& services) {
   if (services.stop.ending) return;

@@ -47,8 +47,10 @@ struct StopFixture : ::testing::Test {
 
 TEST(ErrorLine, NamesTheMessageModuleAndLocation) {
   EXPECT_EQ(error_line(6, {0xABCD, 0x0123}), "Overflow in module QUOMBEL  at address ABCD:0123");
-  EXPECT_EQ(error_line(5, {1, 0x2f}), "Illegal function call in module QUOMBEL  at address 0001:002F");
-  EXPECT_EQ(error_line(62, {0, 0}), "Input past end of file in module QUOMBEL  at address 0000:0000");
+  EXPECT_EQ(error_line(5, {1, 0x2f}),
+            "Illegal function call in module QUOMBEL  at address 0001:002F");
+  EXPECT_EQ(error_line(62, {0, 0}),
+            "Input past end of file in module QUOMBEL  at address 0000:0000");
   EXPECT_EQ(error_line(99, {2, 10}), "Unprintable error in module QUOMBEL  at address 0002:000A");
 }
 
@@ -73,7 +75,7 @@ TEST_F(StopFixture, ErrorWithOutputRedirectedWritesTheLineAndEndsWithTheErrorNum
 
 TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
   start(true, true);
-  platform.keys.push_back({'x', 45});       // typed before the stop: discarded
+  platform.keys.push_back({'x', 45});        // typed before the stop: discarded
   platform.arrivals.push_back({{'y', 21}});  // typed during the wait
   EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 0x34}); }), 5);
   EXPECT_EQ(screen,
@@ -100,7 +102,8 @@ TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
 TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
   start(false, true, false);
   EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 2}); }), 5);
-  EXPECT_EQ(platform.stdout_text, "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
+  EXPECT_EQ(platform.stdout_text,
+            "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
   EXPECT_EQ(platform.stderr_text, "") << "the terminal shows the line already";
 }
 
