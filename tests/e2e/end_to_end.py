@@ -127,6 +127,18 @@ def ask_window_to_close(window):
     x11.XCloseDisplay(display)
 
 
+PALETTE = {(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+           (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+           (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)}
+
+
+def window_colours(window):
+    """The set of colours the window shows, read back from the X server."""
+    shot = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=30).stdout
+    return {tuple(shot[i:i + 3]) for i in range(0, len(shot) - 2, 3)}
+
+
 def start_in_a_terminal(env):
     master, slave = pty.openpty()
     process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
@@ -153,8 +165,9 @@ def typed_into_the_window(env):
     time.sleep(1.0)
     drain(master)
     check(process.poll() is None, "the drawing goes on until a key")
-    shot = os.path.join(tempfile.gettempdir(), "quombel-drawing.png")
-    subprocess.run(["import", "-window", "root", shot], capture_output=True, timeout=30)
+    colours = window_colours(window)
+    check(len(colours) >= 8, f"the window shows the drawing ({len(colours)} colours)")
+    check(colours <= PALETTE, f"only the 16 colours of the palette ({sorted(colours - PALETTE)[:4]})")
     xdotool("key", "space")  # ends the drawing
     time.sleep(0.8)
     check(process.poll() is None, "the closing screen waits for a last key")
