@@ -11,6 +11,7 @@
 #include "services/screen/graphics.h"
 #include "services/screen/picture.h"
 #include "services/stop/stop.h"
+#include "support/services_rig.h"
 
 namespace quombel {
 namespace {
@@ -37,13 +38,12 @@ std::uint32_t find_state(const std::function<bool(Foresight&)>& wanted) {
 
 struct CascadeFixture : ::testing::Test {
   MemoryPlatform platform;
-  std::unique_ptr<Services> services = std::make_unique<Services>(platform);
+  std::unique_ptr<Services> services;
   DemoState state;
 
   CascadeFixture() {
     platform.stdout_console = false;
-    start_stop_service(*services);
-    enter_graphics_mode(*services);
+    services = testing::graphics_services(platform);
   }
   void start_at(std::uint32_t s) { services->numbers.random_state = s; }
   // The state after n more draws from s.
@@ -281,9 +281,7 @@ TEST_F(CascadeFixture, CircleRadiusOutOfRangeStopsTheProgram) {
   for (const Case c : {Case{200, 0, 6}, Case{-1, 3, 5}}) {
     MemoryPlatform p;
     p.stdout_console = false;
-    auto sv = std::make_unique<Services>(p);
-    start_stop_service(*sv);
-    enter_graphics_mode(*sv);
+    auto sv = testing::graphics_services(p);
     DemoState st;
     st.seed_number = c.seed_number;
     st.speed = c.speed;

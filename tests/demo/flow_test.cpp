@@ -10,22 +10,19 @@
 #include "services/screen/graphics.h"
 #include "services/stop/stop.h"
 #include "support/screen_reader.h"
+#include "support/services_rig.h"
 
 namespace quombel {
 namespace {
 
-std::vector<KeyPress> typed(std::string_view text) {
-  std::vector<KeyPress> presses;
-  for (const char c : text) presses.push_back({static_cast<std::uint8_t>(c), 0});
-  return presses;
-}
+using testing::keys_of;
 
 struct FlowFixture : ::testing::Test {
   MemoryPlatform platform;
   std::unique_ptr<Services> services = std::make_unique<Services>(platform);
 
   void type(std::string_view text) {
-    for (const KeyPress& p : typed(text)) platform.keys.push_back(p);
+    for (const KeyPress& p : keys_of(text)) platform.keys.push_back(p);
   }
   int run() {
     try {
@@ -44,7 +41,7 @@ TEST_F(FlowFixture, DialogueDrawingClosingScreenAndLastKey) {
   // drug 2.5 never fires; the key typed after the fourth Enter ends the
   // drawing at its first pass, and the last key comes while the closing screen waits.
   type("1\r0\r0\r2.5\rq");
-  platform.arrivals.push_back(typed("z"));
+  platform.arrivals.push_back(keys_of("z"));
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(platform.blank_count, 1) << "the start-up text screen is blanked once";
   EXPECT_TRUE(platform.console_taken);
@@ -86,7 +83,7 @@ TEST_F(FlowFixture, PipedAnswersEndTheDrawingAndTheEndOfInputEndsTheProgram) {
 
 TEST_F(FlowFixture, BreakDuringTheDialogueShowsBreakAfterTheTypedCharacters) {
   type("12\x03");
-  platform.arrivals.push_back(typed(" "));
+  platform.arrivals.push_back(keys_of(" "));
   EXPECT_EQ(run(), kBreakStatus);
   EXPECT_EQ(platform.stderr_text, "*Break*\n");
   EXPECT_EQ(row(2), "Enter in a random number-->12*Break*");
@@ -97,8 +94,8 @@ TEST_F(FlowFixture, BreakDuringTheDialogueShowsBreakAfterTheTypedCharacters) {
 // typed during the sleep ends the drawing at the next pass.
 TEST_F(FlowFixture, IdleDelaySleepsItsStepsAndAKeyEndsIt) {
   type("1\r0\r1000\r2.5\r");
-  platform.arrivals.push_back(typed("k"));
-  platform.arrivals.push_back(typed("z"));
+  platform.arrivals.push_back(keys_of("k"));
+  platform.arrivals.push_back(keys_of("z"));
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(platform.waited, kIdleStep * 1000);
   EXPECT_EQ(row(14), "P.S. -Your command processed  2  commands!");
@@ -120,8 +117,7 @@ struct PassFixture : FlowFixture {
   IdlePace pace;
   PassFixture() {
     platform.stdout_console = false;
-    start_stop_service(*services);
-    enter_graphics_mode(*services);
+    services = testing::graphics_services(platform);
     state.drug = 2.5;  // no rule fires
   }
 };
@@ -136,7 +132,7 @@ TEST_F(PassFixture, IdleDelayLeavesTheCounterOneAboveTheLastStep) {
 
 TEST_F(PassFixture, HugeSpeedWaitsForAKeyInsteadOfCounting) {
   state.speed = 1e38f;
-  platform.arrivals.push_back(typed("k"));
+  platform.arrivals.push_back(keys_of("k"));
   EXPECT_FALSE(run_pass(*services, state, pace));
   EXPECT_EQ(state.x, 1e38f);
   EXPECT_TRUE(run_pass(*services, state, pace)) << "the key typed during the delay";

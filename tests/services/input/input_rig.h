@@ -17,6 +17,7 @@
 #include "services/services.h"
 #include "services/stop/stop.h"
 #include "support/screen_reader.h"
+#include "support/services_rig.h"
 
 namespace quombel::testing {
 
@@ -44,21 +45,11 @@ inline KeyPress extended(std::uint8_t scan) {
 inline const KeyPress kEnter = key('\r');
 inline const KeyPress kCtrlBreak = KeyPress{0, 0};
 
-inline std::vector<KeyPress> keys_of(std::string_view text) {
-  std::vector<KeyPress> presses;
-  for (const char c : text) presses.push_back(key(c));
-  return presses;
-}
-
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
 
-  void start() {
-    services = std::make_unique<Services>(platform);
-    start_stop_service(*services);
-    enter_graphics_mode(*services);
-  }
+  void start() { services = graphics_services(platform); }
 
   void press(const std::vector<KeyPress>& presses) {
     platform.keys.insert(platform.keys.end(), presses.begin(), presses.end());

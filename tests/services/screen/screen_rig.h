@@ -17,6 +17,7 @@
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
+#include "support/services_rig.h"
 
 namespace quombel::testing {
 
@@ -63,9 +64,7 @@ class ScreenTest : public ::testing::Test {
     // The stop's texts go to standard output, where the test reads them.
     platform.stdout_console = false;
     platform.stdin_console = false;
-    services = std::make_unique<Services>(platform);
-    start_stop_service(*services);
-    enter_graphics_mode(*services);
+    services = graphics_services(platform);
   }
 
   Ending run(const std::function<void()>& call) {

@@ -273,9 +273,7 @@ TEST_F(Text, TeletypeOutputMovesLikeATerminal) {
 TEST_F(Text, AnErrorMessageAppearsOnTheGraphicsScreenBelowTheText) {
   // Standard output is the console here: the stop writes through the screen.
   platform.stdout_console = true;
-  services = std::make_unique<Services>(platform);
-  start_stop_service(*services);
-  enter_graphics_mode(*services);
+  services = graphics_services(platform);
   print_string(*services, "Title", true);
   const auto site = std::source_location::current();
   EXPECT_TRUE(run([&] { locate(*services, 0, 0, site); }).ended);
