@@ -26,6 +26,7 @@ import tempfile
 import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
+CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
 failures = []
 
 
@@ -139,106 +140,97 @@ def window_colours(window):
     return {tuple(shot[i:i + 3]) for i in range(0, len(shot) - 2, 3)}
 
 
-def start_in_a_terminal(env):
-    master, slave = pty.openpty()
-    process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
-                               start_new_session=True)
-    os.close(slave)
-    return process, master
+class TerminalRun:
+    """The program in a terminal of its own, so that standard input and output
+    are the console, with its window found."""
+
+    def __init__(self, env, label):
+        self.master, slave = pty.openpty()
+        self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
+                                        env=env, start_new_session=True)
+        os.close(slave)
+        self.window = find_window(self.process.pid)
+        check(self.window is not None, f"{label}: the window opens")
+        time.sleep(0.3)
+
+    def running(self):
+        drain(self.master)
+        return self.process.poll() is None
+
+    def type(self, text, pause=0.15):
+        for byte in text:
+            os.write(self.master, bytes([byte]))
+            time.sleep(pause)
+
+    def finish(self):
+        """The exit status (None when it did not end) and what reached the terminal."""
+        status = wait_exit(self.process, 20)
+        terminal = drain(self.master)
+        os.close(self.master)
+        return status, terminal
 
 
 def typed_into_the_window(env):
-    # A terminal of its own, so that standard input and output are the console.
-    process, master = start_in_a_terminal(env)
-    window = find_window(process.pid)
-    check(window is not None, "the window opens")
-    if window is None:
-        process.kill()
+    run = TerminalRun(env, "window")
+    if run.window is None:
+        run.process.kill()
         return
-    xdotool("windowactivate", "--sync", window)
-    xdotool("windowfocus", "--sync", window)
-    time.sleep(0.5)
+    xdotool("windowactivate", "--sync", run.window)
+    xdotool("windowfocus", "--sync", run.window)
+    time.sleep(0.2)
     for answer in ["3", "0", "0", "0"]:
         xdotool("type", "--delay", "30", answer)
         xdotool("key", "Return")
         time.sleep(0.2)
     time.sleep(1.0)
-    drain(master)
-    check(process.poll() is None, "the drawing goes on until a key")
-    colours = window_colours(window)
-    check(len(colours) >= 8, f"the window shows the drawing ({len(colours)} colours)")
-    check(colours <= PALETTE, f"only the 16 colours of the palette ({sorted(colours - PALETTE)[:4]})")
+    check(run.running(), "window: the drawing goes on until a key")
+    colours = window_colours(run.window)
+    check(len(colours) >= 8, f"window: it shows the drawing ({len(colours)} colours)")
+    check(colours <= PALETTE, f"window: only the palette's colours ({sorted(colours - PALETTE)[:4]})")
     xdotool("key", "space")  # ends the drawing
     time.sleep(0.8)
-    check(process.poll() is None, "the closing screen waits for a last key")
+    check(run.running(), "window: the closing screen waits for a last key")
     xdotool("key", "x")  # the last key
-    status = wait_exit(process, 20)
-    terminal = drain(master)
-    os.close(master)
-    check(status == 0, f"typed into the window: exit status 0 (got {status})")
-    check(terminal.endswith(b"\x1b[H\x1b[2J"), "the terminal is given back blank")
-
-
-def type_in_terminal(master, text, pause=0.15):
-    for byte in text:
-        os.write(master, bytes([byte]))
-        time.sleep(pause)
+    status, terminal = run.finish()
+    check(status == 0, f"window: exit status 0 (got {status})")
+    check(terminal.endswith(CLEAR), "window: the terminal is given back blank")
 
 
 def typed_in_the_terminal(env):
-    process, master = start_in_a_terminal(env)
-    check(find_window(process.pid) is not None, "terminal run: the window opens")
-    time.sleep(0.3)
-    type_in_terminal(master, b"12\x03")
+    run = TerminalRun(env, "break")
+    run.type(b"12\x03")
     time.sleep(0.8)
-    check(process.poll() is None, "break: waits for a key to return to the system")
-    type_in_terminal(master, b" ")
-    status = wait_exit(process, 20)
-    terminal = drain(master)
-    os.close(master)
-    check(status == 130, f"Ctrl+C in the terminal: exit status 130 (got {status})")
-    check(b"*Break*" in terminal, "the terminal keeps the *Break* line")
+    check(run.running(), "break: waits for a key to return to the system")
+    run.type(b" ")
+    status, terminal = run.finish()
+    check(status == 130, f"break: exit status 130 (got {status})")
+    check(b"*Break*" in terminal, "break: the terminal keeps the *Break* line")
 
-    process, master = start_in_a_terminal(env)
-    check(find_window(process.pid) is not None, "terminal run: the window opens again")
-    time.sleep(0.3)
-    type_in_terminal(master, b"2\r0\r0\r1\r")
+    run = TerminalRun(env, "terminal")
+    run.type(b"2\r0\r0\r1\r")
     time.sleep(0.8)
-    drain(master)
-    check(process.poll() is None, "terminal run: the drawing goes on until a key")
-    os.write(master, b"\x1b[A")  # Up, an extended key, in one piece, ends the drawing
+    check(run.running(), "terminal: the drawing goes on until a key")
+    run.type(b"\x1b[A", pause=0)  # Up, an extended key, in one piece, ends the drawing
     time.sleep(0.8)
-    check(process.poll() is None, "terminal run: the closing screen waits")
-    type_in_terminal(master, b"q")
-    status = wait_exit(process, 20)
-    os.close(master)
-    check(status == 0, f"typed in the terminal: exit status 0 (got {status})")
+    check(run.running(), "terminal: the closing screen waits")
+    run.type(b"q")
+    status, _ = run.finish()
+    check(status == 0, f"terminal: exit status 0 (got {status})")
 
 
-def closing_the_window(env):
-    process, master = start_in_a_terminal(env)
-    window = find_window(process.pid)
-    check(window is not None, "close: the window opens")
-    if window is None:
-        process.kill()
-        return
-    time.sleep(0.3)
-    ask_window_to_close(window)
-    status = wait_exit(process, 20)
-    terminal = drain(master)
-    os.close(master)
-    check(status == 0, f"closing the window during the dialogue: exit status 0 (got {status})")
-    check(terminal.endswith(b"\x1b[H\x1b[2J"), "close: the terminal is given back blank")
+def ended_from_outside(env):
+    run = TerminalRun(env, "close")
+    if run.window is not None:
+        ask_window_to_close(run.window)
+    status, terminal = run.finish()
+    check(status == 0, f"close: exit status 0 (got {status})")
+    check(terminal.endswith(CLEAR), "close: the terminal is given back blank")
 
-    process, master = start_in_a_terminal(env)
-    check(find_window(process.pid) is not None, "terminate: the window opens")
-    time.sleep(0.3)
-    process.send_signal(signal.SIGTERM)
-    status = wait_exit(process, 20)
-    terminal = drain(master)
-    os.close(master)
+    run = TerminalRun(env, "SIGTERM")
+    run.process.send_signal(signal.SIGTERM)
+    status, terminal = run.finish()
     check(status == 128 + signal.SIGTERM, f"SIGTERM: exit status 143 (got {status})")
-    check(terminal.endswith(b"\x1b[H\x1b[2J"), "SIGTERM: the terminal is given back blank")
+    check(terminal.endswith(CLEAR), "SIGTERM: the terminal is given back blank")
 
 
 def answers_on_a_pipe(env):
@@ -275,7 +267,7 @@ def main():
     try:
         typed_into_the_window(env)
         typed_in_the_terminal(env)
-        closing_the_window(env)
+        ended_from_outside(env)
         answers_on_a_pipe(env)
         error_to_a_file(env)
     finally:
