@@ -1,5 +1,7 @@
 #include "demo/cascade.h"
 
+#include <source_location>
+
 #include "services/numbers/conversions.h"
 #include "services/numbers/random.h"
 #include "services/screen/graphics.h"
@@ -14,9 +16,13 @@ double r(Services& services, double range) {
   return int_floor(static_cast<double>(rnd(services)) * range);
 }
 
-std::int16_t shape_colour(Services& services, const DemoState& state) {
+// The helpers below take the site of the rule's own call, so that a stop names
+// the rule that was drawing, not the helper.
+using Site = std::source_location;
+
+std::int16_t shape_colour(Services& services, const DemoState& state, Site site = Site::current()) {
   const double random_part = r(services, 15);
-  return round_to_int16(services, random_part + state.colorblind);
+  return round_to_int16(services, random_part + state.colorblind, site);
 }
 
 bool circle_rule(Services& services, DemoState& state) {
@@ -42,18 +48,19 @@ struct Corners {
   std::int16_t colour;
 };
 
-Corners draw_corners(Services& services, const DemoState& state, double range) {
+Corners draw_corners(Services& services, const DemoState& state, double range,
+                     Site site = Site::current()) {
   const double x1 = r(services, range);
   const double y1 = r(services, range);
   const double scale = static_cast<double>(state.colorblind) * state.seed_number;
   const double x2 = scale + r(services, 500);
   const double y2 = r(services, 500);
-  const std::int16_t colour = shape_colour(services, state);
+  const std::int16_t colour = shape_colour(services, state, site);
   Corners corners;
-  corners.x1 = to_single(services, x1);
-  corners.y1 = to_single(services, y1);
-  corners.x2 = to_single(services, x2);
-  corners.y2 = to_single(services, y2);
+  corners.x1 = to_single(services, x1, site);
+  corners.y1 = to_single(services, y1, site);
+  corners.x2 = to_single(services, x2, site);
+  corners.y2 = to_single(services, y2, site);
   corners.colour = colour;
   return corners;
 }
@@ -88,13 +95,13 @@ bool sweep_rule(Services& services, DemoState& state) {
 }
 
 // A text at row 1..23, column 1..40, in a colour 0..14.
-void place_message(Services& services, std::string_view text) {
+void place_message(Services& services, std::string_view text, Site site = Site::current()) {
   const std::int16_t row =
-      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 23 + 1));
+      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 23 + 1), site);
   const std::int16_t column =
-      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 40 + 1));
-  locate(services, row, column);
-  set_text_color(services, round_to_int16(services, r(services, 15)));
+      round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 40 + 1), site);
+  locate(services, row, column, site);
+  set_text_color(services, round_to_int16(services, r(services, 15), site), site);
   print_string(services, text, true);
 }
 

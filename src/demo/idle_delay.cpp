@@ -1,7 +1,9 @@
 #include "demo/idle_delay.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "services/input/keyboard.h"
 #include "services/numbers/conversions.h"
 #include "services/stop/stop.h"
 
@@ -20,22 +22,26 @@ void idle_delay(Services& services, DemoState& state, IdlePace& pace) {
   if (steps == 0) return;
 
   Platform& platform = services.platform;
-  const MonotonicTime now = platform.now();
-  if (pace.paid_until < now) pace.paid_until = now;
-  // Beyond a day the delay only ends with a key; keep the clock from overflowing.
+  // Beyond a day the delay only ends with a key, a closed window or a signal.
   constexpr double kLongest = std::chrono::hours(24) / kIdleStep;
-  const MonotonicTime far_future = MonotonicTime::max() - std::chrono::hours(24);
-  if (steps > kLongest || pace.paid_until >= far_future - std::chrono::hours(24)) {
-    pace.paid_until = far_future;
-  } else {
-    pace.paid_until += kIdleStep * static_cast<std::int64_t>(steps);
+  if (steps > kLongest) {
+    sleep_until_key(services, MonotonicTime::max() - std::chrono::hours(48));
+    pace.owed = {};
+    return;
   }
-  if (pace.paid_until - now < kShortestSleep) return;
-  platform.wait_until(pace.paid_until);
+  // The time spent drawing between two delays is not taken off what is owed.
+  pace.owed += kIdleStep * static_cast<std::int64_t>(steps);
+  if (pace.owed < kShortestSleep) return;
+  const MonotonicTime start = platform.now();
+  const MonotonicTime deadline = start + pace.owed;
+  sleep_until_key(services, deadline);
   const MonotonicTime after = platform.now();
   // Cut short by a key: what is left of the delay is not owed any more.
-  if (after < pace.paid_until) pace.paid_until = after;
-  check_outside_requests(services);
+  if (after < deadline) {
+    pace.owed = {};
+    return;
+  }
+  pace.owed = std::max<std::chrono::nanoseconds>(pace.owed - (after - start), -kOversleepCredit);
 }
 
 }  // namespace quombel

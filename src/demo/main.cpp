@@ -1,5 +1,6 @@
 // quombel: a screen saver with a mind of its own.
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -9,12 +10,19 @@
 #include "services/stop/stop.h"
 
 int main() {
-  std::unique_ptr<quombel::Platform> platform = quombel::make_desktop_platform();
+  std::unique_ptr<quombel::Platform> platform;
   std::unique_ptr<quombel::Services> services;
   try {
+    platform = quombel::make_desktop_platform();
     services = std::make_unique<quombel::Services>(*platform);
+    quombel::run_demo(*services);
   } catch (const std::bad_alloc&) {
-    quombel::out_of_memory_stop(*platform);
+    // Without a platform there is no terminal to give back, only a line to write.
+    if (!platform) {
+      static const char kLine[] = "\r\nOut of memory\r\n";
+      std::fwrite(kLine, 1, sizeof kLine - 1, stdout);
+      return quombel::kOutOfMemoryStatus;
+    }
+    quombel::out_of_memory_stop(*platform, services.get());
   }
-  quombel::run_demo(*services);
 }

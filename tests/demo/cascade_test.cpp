@@ -299,5 +299,29 @@ TEST_F(CascadeFixture, CircleRadiusOutOfRangeStopsTheProgram) {
   }
 }
 
+// A shape colour that overflows names the rule whose draw it was.
+TEST_F(CascadeFixture, ColourOverflowNamesTheRuleThatDrew) {
+  state.colorblind = 40000;
+  std::string lines[2];
+  for (const int drug : {1, 2}) {  // the line rule, then the box rule
+    MemoryPlatform p;
+    p.stdout_console = false;
+    auto sv = testing::graphics_services(p);
+    DemoState st = state;
+    st.drug = Single(drug);
+    sv->numbers.random_state = find_state([drug](Foresight& f) {
+      return f.r(6) != drug && (drug == 1 ? f.r(11) == 1 : (f.r(11) != 2 && f.r(16) == 2));
+    });
+    try {
+      run_cascade(*sv, st);
+    } catch (const ProcessEnded& ended) {
+      EXPECT_EQ(ended.status, 6);
+    }
+    lines[drug - 1] = p.stdout_text;
+  }
+  EXPECT_NE(lines[0].find("Overflow in module QUOMBEL  at address 0002:"), std::string::npos);
+  EXPECT_NE(lines[0], lines[1]);
+}
+
 }  // namespace
 }  // namespace quombel

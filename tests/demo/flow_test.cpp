@@ -139,6 +139,49 @@ TEST_F(PassFixture, HugeSpeedWaitsForAKeyInsteadOfCounting) {
   EXPECT_EQ(state.key, "k");
 }
 
+// Presses that inkey would skip do not cut the delay short; any other does,
+// and stays queued for the next pass.
+TEST_F(PassFixture, OnlyAKeyThatEndsTheDrawingCutsTheDelayShort) {
+  struct Case {
+    KeyPress press;
+    std::chrono::nanoseconds slept;
+    bool still_queued;
+  };
+  state.speed = 1000;                                           // 10 ms
+  for (const Case c : {Case{{0, 0}, kIdleStep * 1000, false},   // Ctrl+Break
+                       Case{{0, 76}, kIdleStep * 1000, false},  // no key of the reader
+                       Case{{'k', 37}, {}, true}, Case{{0, 59}, {}, true}}) {
+    platform.keys = {c.press};
+    platform.waited = {};
+    pace = {};
+    idle_delay(*services, state, pace);
+    EXPECT_EQ(platform.waited, c.slept) << int(c.press.character) << "," << int(c.press.scan);
+    EXPECT_EQ(platform.keys.size(), c.still_queued ? 1u : 0u);
+  }
+}
+
+// A platform whose sleeps end 1.5 ms late, as a real one's may.
+struct LatePlatform : MemoryPlatform {
+  void wait_until(MonotonicTime deadline) override {
+    MemoryPlatform::wait_until(deadline);
+    clock += std::chrono::microseconds(1500);
+  }
+};
+
+TEST(IdleDelay, KeepsItsPaceWhenSleepsRunLong) {
+  LatePlatform platform;
+  platform.stdout_console = false;
+  auto services = testing::graphics_services(platform);
+  DemoState state;
+  state.speed = 100;  // 1 ms a delay
+  IdlePace pace;
+  const MonotonicTime start = platform.now();
+  for (int i = 0; i < 20; ++i) idle_delay(*services, state, pace);
+  const auto elapsed = platform.now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(18));
+  EXPECT_LE(elapsed, std::chrono::milliseconds(22)) << "20 delays of 1 ms";
+}
+
 TEST_F(PassFixture, CommandCountStopsGrowingByOneAtTwoToTheTwentyFour) {
   state.command_count = 16777215;
   run_pass(*services, state, pace);

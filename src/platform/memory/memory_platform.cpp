@@ -79,6 +79,7 @@ void MemoryPlatform::discard_keys() {
 }
 
 int MemoryPlatform::read_stdin_byte() {
+  if (close_request || signal_number != 0) return -1;
   if (stdin_position_ >= stdin_bytes.size()) return -1;
   return static_cast<unsigned char>(stdin_bytes[stdin_position_++]);
 }
@@ -95,6 +96,7 @@ void MemoryPlatform::wait_until(MonotonicTime deadline) {
 }
 
 void MemoryPlatform::pause_until(MonotonicTime deadline) {
+  if (close_request || signal_number != 0) return;
   if (deadline > clock) {
     waited += deadline - clock;
     clock = deadline;

@@ -127,6 +127,21 @@ void wait_for_key(Services& services) {
   }
 }
 
+void sleep_until_key(Services& services, MonotonicTime deadline) {
+  Platform& platform = services.platform;
+  for (;;) {
+    platform.wait_until(deadline);
+    check_outside_requests(services);
+    if (platform.now() >= deadline) return;
+    const std::optional<KeyPress> press = platform.peek_key();
+    if (!press) continue;  // woken with nothing to show for it
+    const std::optional<KeyEvent> event = key_event_of(*press);
+    const bool ctrl_break = event && event->kind == KeyKind::edit_command && event->scan == 0;
+    if (event && !ctrl_break) return;
+    platform.pop_key();
+  }
+}
+
 int read_input_byte(Services& services) {
   const int byte = services.platform.read_stdin_byte();
   if (byte < 0) {

@@ -40,6 +40,12 @@ std::string inkey(Services& services);
 // returns at once: inkey reads it). For loops that would otherwise spin on inkey.
 void wait_for_key(Services& services);
 
+// Sleeps until deadline, ending early when a press that inkey would report is
+// waiting (it is left queued). Presses inkey would skip, Ctrl+Break and unknown
+// extended keys, are dropped meanwhile, so that they cannot cut the sleep short.
+// Acts on a closed window or a termination signal.
+void sleep_until_key(Services& services, MonotonicTime deadline);
+
 // The next byte of standard input when it is not the console, -1 at its end.
 // Acts on a closed window or a termination signal while it waits.
 int read_input_byte(Services& services);

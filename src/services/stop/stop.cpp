@@ -64,6 +64,10 @@ void give_back_display_and_console(Services& services) {
     write_output(services, "Hit any key to return to system");
     wait_for_any_key(services);
     write_output(services, kCrLf);
+    // A signal that ended the wait ends the process as a signal does.
+    if (const int signal = services.platform.termination_signal(); signal != 0) {
+      status = 128 + signal;
+    }
   }
   give_back_display_and_console(services);
   end_process(services.platform, status);
@@ -155,7 +159,12 @@ void check_outside_requests(Services& services) {
   if (platform.close_requested()) end_program(services);
 }
 
-void out_of_memory_stop(Platform& platform) {
+void out_of_memory_stop(Platform& platform, Services* services) {
+  if (services != nullptr && services->stop.started) {
+    services->stop.ending = true;
+    if (services->stop.screen_restore) services->stop.screen_restore();
+    platform.restore_console();
+  }
   platform.write_stdout("\r\nOut of memory\r\n");
   end_process(platform, kOutOfMemoryStatus);
 }

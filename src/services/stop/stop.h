@@ -60,7 +60,8 @@ void register_console_output(Services& services, std::function<void(std::uint8_t
 // while neither has happened, or once the ending sequence is under way.
 void check_outside_requests(Services& services);
 
-// When the working memory cannot be had at start: CR LF "Out of memory" CR LF.
-[[noreturn]] void out_of_memory_stop(Platform& platform);
+// When memory cannot be had: gives the display and the console back if the run
+// had taken them, then writes CR LF "Out of memory" CR LF. Status 7.
+[[noreturn]] void out_of_memory_stop(Platform& platform, Services* services = nullptr);
 
 }  // namespace quombel

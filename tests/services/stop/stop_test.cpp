@@ -144,6 +144,14 @@ TEST_F(StopFixture, ClosedWindowIsTheNormalEnd) {
   EXPECT_EQ(restores, 1);
 }
 
+TEST_F(StopFixture, SignalDuringTheKeyWaitEndsWithTheSignalsStatus) {
+  start(true, true);
+  platform.signal_number = 1;  // SIGHUP: the terminal went away
+  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 128 + 1);
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(platform.console_restored);
+}
+
 TEST_F(StopFixture, ClosedWindowEndsTheKeyWait) {
   start(true, true);
   platform.close_request = true;
