@@ -78,7 +78,7 @@ class Platform {
   // for the user, when the picture cannot be shown; nothing has changed then.
   // From a true answer on, the display shows source on its own schedule:
   // about 60 times a second while the revision moves, and at once before
-  // any wait.
+  // any wait for a key or a byte of standard input.
   virtual bool open_display(const DisplaySource& source, std::string& reason) = 0;
   virtual void close_display() = 0;
 

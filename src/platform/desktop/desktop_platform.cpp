@@ -89,11 +89,7 @@ class DesktopPlatform : public Platform {
   }
 
   std::optional<KeyPress> peek_key() override {
-    const MonotonicTime time = now();
-    if (time - last_gather_ >= kGatherPeriod) {
-      gather(time);
-      refresh_window(window_, time, Refresh::when_due);
-    }
+    gather_when_due();
     if (keys_.empty()) return std::nullopt;
     return keys_.front();
   }
@@ -106,7 +102,7 @@ class DesktopPlatform : public Platform {
     for (;;) {
       gather(now());
       if (!keys_.empty() || outside_request()) return;
-      block(std::nullopt, false);
+      block(std::nullopt, false, Refresh::at_once);
     }
   }
 
@@ -123,7 +119,12 @@ class DesktopPlatform : public Platform {
   int read_stdin_byte() override {
     if (terminal_.stdin_tty) return -1;  // the console is read as keys
     for (;;) {
-      if (input_next_ < input_.size()) return static_cast<unsigned char>(input_[input_next_++]);
+      if (input_next_ < input_.size()) {
+        // Bytes read ahead count for nothing once the program is to end.
+        gather_when_due();
+        if (outside_request()) return -1;
+        return static_cast<unsigned char>(input_[input_next_++]);
+      }
       if (input_ended_) return -1;
       gather(now());
       if (outside_request()) return -1;
@@ -131,7 +132,7 @@ class DesktopPlatform : public Platform {
         fill_input();
         continue;
       }
-      block(std::nullopt, true);
+      block(std::nullopt, true, Refresh::at_once);
     }
   }
 
@@ -153,7 +154,7 @@ class DesktopPlatform : public Platform {
     for (;;) {
       gather(now());
       if (!keys_.empty() || outside_request() || now() >= deadline) return;
-      block(deadline, false);
+      block(deadline, false, Refresh::when_due);
     }
   }
 
@@ -161,7 +162,7 @@ class DesktopPlatform : public Platform {
     for (;;) {
       gather(now());
       if (outside_request() || now() >= deadline) return;
-      block(deadline, false);
+      block(deadline, false, Refresh::when_due);
     }
   }
 
@@ -187,8 +188,20 @@ class DesktopPlatform : public Platform {
       while (SDL_PollEvent(&event) == 1) take_event(event);
       finish_window_events(window_, keys_);
     }
+    if (take_continue_signal()) {
+      drain_wake_pipe(signals_);
+      resume_terminal(terminal_);
+    }
     if (termination_signal() != 0) drain_wake_pipe(signals_);
     read_terminal_keys(terminal_, time, keys_);
+  }
+
+  // Gathers and shows a changed picture, each no more often than its period.
+  void gather_when_due() {
+    const MonotonicTime time = now();
+    if (time - last_gather_ < kGatherPeriod) return;
+    gather(time);
+    refresh_window(window_, time, Refresh::when_due);
   }
 
   void take_event(const SDL_Event& event) {
@@ -198,10 +211,14 @@ class DesktopPlatform : public Platform {
 
   // Waits until something may have arrived (a window event, a typed byte,
   // standard input, a signal) or until the deadline, whichever is first.
-  // The picture is brought up to date before.
-  void block(std::optional<MonotonicTime> deadline, bool watch_input) {
+  // The picture is brought up to date before: at once before a wait for the
+  // user, who is to see what is asked; at the frame pace in a timed wait, which
+  // then also ends when a changed picture is next due to be shown.
+  void block(std::optional<MonotonicTime> deadline, bool watch_input, Refresh refresh) {
+    refresh_window(window_, now(), refresh);
+    deadline = earlier(deadline, window_refresh_due(window_));
+    // The clock is read again: the refresh took time off the wait.
     const MonotonicTime time = now();
-    refresh_window(window_, time, Refresh::at_once);
     const int wait =
         milliseconds_until(earlier(deadline, terminal_escape_deadline(terminal_)), time);
     if (wait == 0) return;

@@ -103,6 +103,13 @@ bool is_keypad_digit_or_point(SDL_Scancode scancode) {
          scancode == SDL_SCANCODE_KP_PERIOD;
 }
 
+// What a keypad digit or point key types.
+std::uint8_t keypad_character(SDL_Scancode scancode) {
+  if (scancode == SDL_SCANCODE_KP_PERIOD) return '.';
+  if (scancode == SDL_SCANCODE_KP_0) return '0';
+  return static_cast<std::uint8_t>('1' + (scancode - SDL_SCANCODE_KP_1));
+}
+
 // The cursor key a keypad key stands for with NumLock off; the keypad 5 has none.
 std::optional<CursorKey> keypad_cursor_key(SDL_Scancode scancode) {
   switch (scancode) {
@@ -170,8 +177,13 @@ SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint
   if (is_keypad_digit_or_point(scancode)) {
     // Alt with the keypad digits composes a character code on a PC; that is not offered.
     if (held.alt) return SdlKeyOutcome{std::nullopt, text};
-    // Shift turns NumLock round for the keypad, as on a PC; the digits then come as text.
-    if (!held.ctrl && num_lock != held.shift) return SdlKeyOutcome{std::nullopt, text};
+    // Shift turns NumLock round for the keypad, as on a PC. With NumLock on the
+    // digits come as text; Shift over NumLock off gives no text, so the key
+    // down stands for its character, and any text that still comes is dropped.
+    if (!held.ctrl && num_lock != held.shift) {
+      if (num_lock) return SdlKeyOutcome{std::nullopt, text};
+      return SdlKeyOutcome{KeyPress{keypad_character(scancode), 0}, FollowingText::drop};
+    }
     const std::optional<CursorKey> key = keypad_cursor_key(scancode);
     if (!key) return SdlKeyOutcome{std::nullopt, text};
     return SdlKeyOutcome{cursor_key_press(*key, held), text};

@@ -10,29 +10,44 @@ namespace quombel {
 
 namespace {
 
-// A signal handler can reach nothing but static storage, so these two are the
-// one place where the process keeps state of its own outside any record.
+// A signal handler can reach nothing but static storage, so these are, with
+// the terminal's rescue, the one place where the process keeps state of its
+// own outside any record.
 std::atomic<int> received_signal{0};
+std::atomic<bool> continued{false};
 std::atomic<int> wake_fd{-1};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs lock-free atomics");
 
-extern "C" void note_signal(int number) {
-  const int saved_errno = errno;
-  received_signal.store(number);
+void wake() {
   const int fd = wake_fd.load();
   if (fd >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
   }
+}
+
+extern "C" void note_signal(int number) {
+  const int saved_errno = errno;
+  received_signal.store(number);
+  wake();
   errno = saved_errno;
 }
 
-void install(int number, struct sigaction& previous) {
+extern "C" void note_continue(int) {
+  const int saved_errno = errno;
+  continued.store(true);
+  wake();
+  errno = saved_errno;
+}
+
+// restart: whether calls the signal breaks into go on by themselves.
+void install(int number, void (*handler)(int), bool restart, struct sigaction& previous) {
   struct sigaction action {};
-  action.sa_handler = note_signal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked poll or read returns to look
+  action.sa_flags = restart ? SA_RESTART : 0;
   sigaction(number, &action, &previous);
 }
 
@@ -63,9 +78,13 @@ void install_signal_handlers(SignalWatch& watch) {
   }
   if (watch.handlers_installed) return;
   received_signal.store(0);  // watched from now on; nothing came before the handlers
-  install(SIGTERM, watch.previous_term);
-  install(SIGHUP, watch.previous_hup);
-  install(SIGINT, watch.previous_int);
+  continued.store(false);
+  // Not restarted: a blocked poll or read returns to look.
+  install(SIGTERM, note_signal, false, watch.previous_term);
+  install(SIGHUP, note_signal, false, watch.previous_hup);
+  install(SIGINT, note_signal, false, watch.previous_int);
+  // The wake pipe is enough for it; nothing else need notice.
+  install(SIGCONT, note_continue, true, watch.previous_cont);
   watch.handlers_installed = true;
 }
 
@@ -74,11 +93,16 @@ void remove_signal_handlers(SignalWatch& watch) {
   sigaction(SIGTERM, &watch.previous_term, nullptr);
   sigaction(SIGHUP, &watch.previous_hup, nullptr);
   sigaction(SIGINT, &watch.previous_int, nullptr);
+  sigaction(SIGCONT, &watch.previous_cont, nullptr);
   watch.handlers_installed = false;
 }
 
 int received_termination_signal() {
   return received_signal.load();
+}
+
+bool take_continue_signal() {
+  return continued.exchange(false);
 }
 
 void drain_wake_pipe(const SignalWatch& watch) {

@@ -1,7 +1,8 @@
 #pragma once
 // The termination signals (SIGTERM, SIGHUP, SIGINT) are only noted when they
-// come: the program ends in its own time, giving the console back. A pipe
-// written on each signal wakes whatever is waiting.
+// come: the program ends in its own time, giving the console back. So is
+// SIGCONT, after which the terminal is to be taken again. A pipe written on
+// each of these signals wakes whatever is waiting.
 
 #include <signal.h>
 
@@ -14,6 +15,7 @@ struct SignalWatch {
   struct sigaction previous_term {};
   struct sigaction previous_hup {};
   struct sigaction previous_int {};
+  struct sigaction previous_cont {};
   bool pipe_ignored = false;
 };
 
@@ -30,6 +32,9 @@ void remove_signal_handlers(SignalWatch& watch);
 
 // The number of the last termination signal that came, 0 when none did.
 int received_termination_signal();
+
+// Whether SIGCONT has come since the last call.
+bool take_continue_signal();
 
 // Empties the wake pipe, so that it wakes no one for a signal already seen.
 void drain_wake_pipe(const SignalWatch& watch);

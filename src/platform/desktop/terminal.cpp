@@ -1,5 +1,6 @@
 #include "platform/desktop/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,9 +16,32 @@ namespace {
 
 constexpr std::chrono::milliseconds kEscapeWait{kEscapeWaitMilliseconds};
 
+void open_missing_standard_files() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
+termios raw_settings(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // Reads answer at once with what is there; poll does the waiting.
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
 }  // namespace
 
 Terminal describe_terminal() {
+  open_missing_standard_files();
   Terminal terminal;
   terminal.stdin_tty = isatty(STDIN_FILENO) == 1;
   terminal.stdout_tty = isatty(STDOUT_FILENO) == 1;
@@ -31,25 +55,35 @@ void take_terminal(Terminal& terminal) {
   for (KeySequence& sequence : fallback_key_sequences()) {
     terminal.keys.sequences.push_back(std::move(sequence));
   }
-  termios raw = terminal.saved;
-  raw.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  // Reads answer at once with what is there; poll does the waiting.
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  const termios raw = raw_settings(terminal.saved);
+  arm_terminal_rescue(terminal.rescue, terminal.saved);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    disarm_terminal_rescue(terminal.rescue);
+    return;
+  }
   terminal.raw = true;
+  terminal.paused = false;
 }
 
 void give_back_terminal(Terminal& terminal) {
   if (!terminal.raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  if (raw_settings_in_force()) set_terminal_settings(terminal.saved);
+  disarm_terminal_rescue(terminal.rescue);
   terminal.raw = false;
+  terminal.paused = false;
+}
+
+void resume_terminal(Terminal& terminal) {
+  if (!terminal.raw) return;
+  terminal.paused = tcgetpgrp(STDIN_FILENO) != getpgrp();
+  if (terminal.paused) return;
+  rearm_terminal_rescue(terminal.rescue);
+  const termios raw = raw_settings(terminal.saved);
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 
 int terminal_key_fd(const Terminal& terminal) {
-  return terminal.raw && !terminal.gone ? STDIN_FILENO : -1;
+  return terminal.raw && !terminal.gone && !terminal.paused ? STDIN_FILENO : -1;
 }
 
 namespace {

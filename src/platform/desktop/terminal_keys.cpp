@@ -76,25 +76,35 @@ int function_final(char final) {
 }
 
 // The vt keys, ESC [ n ~: cursor keys and function keys by their number n.
+// The Linux console sends Shift+F1 to Shift+F8 as the vt keys F13 to F20.
 struct VtKey {
   int number;
   std::optional<CursorKey> cursor;
   int function;
+  bool shifted;
 };
 constexpr VtKey kVtKeys[] = {
-    {1, CursorKey::home, 0}, {2, CursorKey::insert, 0},  {3, CursorKey::del, 0},
-    {4, CursorKey::end, 0},  {5, CursorKey::page_up, 0}, {6, CursorKey::page_down, 0},
-    {7, CursorKey::home, 0}, {8, CursorKey::end, 0},     {11, std::nullopt, 1},
-    {12, std::nullopt, 2},   {13, std::nullopt, 3},      {14, std::nullopt, 4},
-    {15, std::nullopt, 5},   {17, std::nullopt, 6},      {18, std::nullopt, 7},
-    {19, std::nullopt, 8},   {20, std::nullopt, 9},      {21, std::nullopt, 10},
-    {23, std::nullopt, 11},  {24, std::nullopt, 12},
+    {1, CursorKey::home, 0, false},    {2, CursorKey::insert, 0, false},
+    {3, CursorKey::del, 0, false},     {4, CursorKey::end, 0, false},
+    {5, CursorKey::page_up, 0, false}, {6, CursorKey::page_down, 0, false},
+    {7, CursorKey::home, 0, false},    {8, CursorKey::end, 0, false},
+    {11, std::nullopt, 1, false},      {12, std::nullopt, 2, false},
+    {13, std::nullopt, 3, false},      {14, std::nullopt, 4, false},
+    {15, std::nullopt, 5, false},      {17, std::nullopt, 6, false},
+    {18, std::nullopt, 7, false},      {19, std::nullopt, 8, false},
+    {20, std::nullopt, 9, false},      {21, std::nullopt, 10, false},
+    {23, std::nullopt, 11, false},     {24, std::nullopt, 12, false},
+    {25, std::nullopt, 1, true},       {26, std::nullopt, 2, true},
+    {28, std::nullopt, 3, true},       {29, std::nullopt, 4, true},
+    {31, std::nullopt, 5, true},       {32, std::nullopt, 6, true},
+    {33, std::nullopt, 7, true},       {34, std::nullopt, 8, true},
 };
 
 std::optional<KeyPress> vt_key(int number, PcModifiers modifiers) {
   for (const VtKey& key : kVtKeys) {
     if (key.number != number) continue;
     if (key.cursor) return cursor_key_press(*key.cursor, modifiers);
+    modifiers.shift = modifiers.shift || key.shifted;
     return function_key_press(key.function, modifiers);
   }
   return std::nullopt;
@@ -207,6 +217,40 @@ std::optional<KeyPress> decode_sequence(const ControlSequence& s) {
 void take_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
                std::vector<KeyPress>& out);
 
+// The strings that run to BEL or ESC \: OSC, DCS, APC and PM.
+bool begins_control_string(char introducer) {
+  return introducer == ']' || introducer == 'P' || introducer == '_' || introducer == '^';
+}
+
+// One byte of something that is no key.
+void drop_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
+               std::vector<KeyPress>& out) {
+  switch (parser.dropping) {
+    case Dropping::nothing:
+      return;
+    case Dropping::control_sequence:
+      if (byte >= 0x20 && byte <= 0x3F) return;  // parameters and intermediates
+      parser.dropping = Dropping::nothing;
+      if (byte >= 0x40 && byte <= 0x7E) return;  // its final byte
+      take_byte(parser, map, byte, out);         // broken off: the byte counts afresh
+      return;
+    case Dropping::control_string:
+      if (byte == 0x07) parser.dropping = Dropping::nothing;
+      if (byte == static_cast<std::uint8_t>(kEsc)) parser.dropping = Dropping::string_escape;
+      return;
+    case Dropping::string_escape:
+      parser.dropping = Dropping::nothing;
+      if (byte == '\\') return;
+      // Any other ESC ends the string and begins something new.
+      parser.pending.assign(1, kEsc);
+      take_byte(parser, map, byte, out);
+      return;
+    case Dropping::mouse_report:
+      if (--parser.report_left <= 0) parser.dropping = Dropping::nothing;
+      return;
+  }
+}
+
 void keep_character(std::optional<char32_t> character, std::vector<KeyPress>& out) {
   if (!character) return;
   if (const std::optional<std::uint8_t> code = cp437_from_unicode(*character)) {
@@ -248,17 +292,32 @@ void resolve_pending(TerminalKeyParser& parser, const TerminalKeyMap& map,
   if (p[1] == '[' || p[1] == 'O') {
     if (p.size() == 2) return;
     if (last >= 0x40 && last <= 0x7E) {
-      if (const std::optional<KeyPress> press = decode_sequence(split_sequence(p))) {
+      if (p == "\x1b[M") {  // a mouse report: three bytes of button and place follow
+        parser.dropping = Dropping::mouse_report;
+        parser.report_left = 3;
+      } else if (const std::optional<KeyPress> press = decode_sequence(split_sequence(p))) {
         out.push_back(*press);
       }
       parser.pending.clear();
       return;
     }
     if (last >= 0x20 && last <= 0x3F && p.size() < kLongestSequence) return;  // goes on
-    // Broken off, by a control byte, ESC or other text: drop it, and take the byte afresh.
     parser.pending.clear();
-    if (last >= 0x20 && last <= 0x3F) return;  // too long: all of it is garbage
+    // Too long for any key: the rest of it goes too.
+    if (last >= 0x20 && last <= 0x3F) {
+      parser.dropping = Dropping::control_sequence;
+      return;
+    }
+    // Broken off, by a control byte, ESC or other text: drop it, and take the byte afresh.
     take_byte(parser, map, last, out);
+    return;
+  }
+  if (begins_control_string(p[1])) {
+    // ESC and the introducer alone, then a pause, is Alt with that key (at the flush).
+    if (p.size() == 2) return;
+    parser.pending.clear();
+    parser.dropping = Dropping::control_string;
+    drop_byte(parser, map, last, out);
     return;
   }
   if (last == static_cast<std::uint8_t>(kEsc)) {
@@ -271,6 +330,10 @@ void resolve_pending(TerminalKeyParser& parser, const TerminalKeyMap& map,
 
 void take_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_t byte,
                std::vector<KeyPress>& out) {
+  if (parser.dropping != Dropping::nothing) {
+    drop_byte(parser, map, byte, out);
+    return;
+  }
   if (!parser.pending.empty()) {
     parser.pending.push_back(static_cast<char>(byte));
     resolve_pending(parser, map, out);
@@ -301,11 +364,13 @@ void feed_terminal_bytes(TerminalKeyParser& parser, const TerminalKeyMap& map,
 }
 
 bool terminal_keys_pending(const TerminalKeyParser& parser) {
-  return !parser.pending.empty();
+  return !parser.pending.empty() || parser.dropping != Dropping::nothing;
 }
 
 void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out) {
+  // Whatever was being dropped is over once the bytes pause.
+  parser.dropping = Dropping::nothing;
   if (parser.pending.empty()) return;
   const std::string pending = std::move(parser.pending);
   parser.pending.clear();

@@ -4,6 +4,9 @@
 // editing and function keys with their Shift, Ctrl and Alt forms, and ESC
 // before a key is Alt with that key. A lone ESC is only known once no more
 // bytes follow it for a moment; the caller times that and then flushes.
+// What the terminal sends that is no key is dropped whole: unknown or overlong
+// control sequences, mouse reports, and the strings begun by ESC ], ESC P,
+// ESC _ and ESC ^ (up to BEL or ESC \, or until the bytes pause).
 
 #include <cstdint>
 #include <string>
@@ -27,9 +30,20 @@ struct TerminalKeyMap {
   std::uint8_t backspace = 127;  // the byte the Backspace key sends
 };
 
+// What the bytes being dropped belong to.
+enum class Dropping {
+  nothing,
+  control_sequence,  // an overlong one, up to its final byte
+  control_string,    // up to BEL or ESC backslash
+  string_escape,     // an ESC in a string: a backslash ends the string
+  mouse_report,      // the three bytes after ESC [ M
+};
+
 struct TerminalKeyParser {
   std::string pending;  // an escape sequence begun, not yet complete
   Utf8Decoder utf8;
+  Dropping dropping = Dropping::nothing;
+  int report_left = 0;  // bytes of a mouse report still to come
 };
 
 // How long a lone ESC waits for the rest of a sequence.
@@ -39,11 +53,13 @@ inline constexpr int kEscapeWaitMilliseconds = 25;
 void feed_terminal_bytes(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::string_view bytes, std::vector<KeyPress>& out);
 
-// Whether the parser holds the start of an escape sequence.
+// Whether the parser holds the start of an escape sequence, or is in the
+// middle of something it drops.
 bool terminal_keys_pending(const TerminalKeyParser& parser);
 
 // Takes what the parser holds as complete: ESC alone is Esc, ESC and one
-// more byte is Alt with that key; a longer unfinished sequence is dropped.
+// more byte is Alt with that key; a longer unfinished sequence is dropped,
+// and so is the rest of whatever was being dropped.
 void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out);
 

@@ -22,6 +22,7 @@ TerminalKeyMap terminfo_key_map(int fd) {
   int status = 0;
   if (setupterm(nullptr, fd, &status) != OK) return map;
   const PcModifiers none{};
+  const PcModifiers shift{true, false, false};
   const Capability capabilities[] = {
       {"kcuu1", cursor_key_press(CursorKey::up, none)},
       {"kcud1", cursor_key_press(CursorKey::down, none)},
@@ -46,6 +47,19 @@ TerminalKeyMap terminfo_key_map(int fd) {
       {"kf10", *function_key_press(10, none)},
       {"kf11", *function_key_press(11, none)},
       {"kf12", *function_key_press(12, none)},
+      // F13 to F24 are what terminals send for Shift+F1 to Shift+F12.
+      {"kf13", *function_key_press(1, shift)},
+      {"kf14", *function_key_press(2, shift)},
+      {"kf15", *function_key_press(3, shift)},
+      {"kf16", *function_key_press(4, shift)},
+      {"kf17", *function_key_press(5, shift)},
+      {"kf18", *function_key_press(6, shift)},
+      {"kf19", *function_key_press(7, shift)},
+      {"kf20", *function_key_press(8, shift)},
+      {"kf21", *function_key_press(9, shift)},
+      {"kf22", *function_key_press(10, shift)},
+      {"kf23", *function_key_press(11, shift)},
+      {"kf24", *function_key_press(12, shift)},
   };
   for (const Capability& capability : capabilities) {
     const char* value = tigetstr(capability.name);

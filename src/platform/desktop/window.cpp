@@ -1,5 +1,6 @@
 #include "platform/desktop/window.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -19,7 +20,7 @@ bool shows_nothing(std::string_view driver) {
 
 bool driver_named_by_user(std::string_view driver) {
   const char* named = std::getenv("SDL_VIDEODRIVER");
-  return named != nullptr && std::string_view(named).find(driver) != std::string_view::npos;
+  return named != nullptr && names_video_driver(named, driver);
 }
 
 void destroy(Window& window) {
@@ -64,7 +65,20 @@ void draw(Window& window) {
   SDL_RenderPresent(window.renderer);
 }
 
+bool changed_since_shown(const Window& window) {
+  return window.shown_revision != *window.source.revision;
+}
+
 }  // namespace
+
+bool names_video_driver(std::string_view named, std::string_view driver) {
+  const auto lower = [](std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+  };
+  return lower(named).find(lower(driver)) != std::string::npos;
+}
 
 bool window_is_open(const Window& window) {
   return window.window != nullptr;
@@ -141,7 +155,7 @@ void close_window(Window& window) {
 void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   if (!window_is_open(window)) return;
   const std::uint32_t revision = *window.source.revision;
-  const bool changed = window.shown_revision != revision;
+  const bool changed = changed_since_shown(window);
   if (!changed && !window.stale) return;
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
   if (changed) upload_picture(window);
@@ -149,6 +163,13 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   window.shown_revision = revision;
   window.stale = false;
   window.last_shown = now;
+}
+
+std::optional<MonotonicTime> window_refresh_due(const Window& window) {
+  if (!window_is_open(window) || (!changed_since_shown(window) && !window.stale)) {
+    return std::nullopt;
+  }
+  return window.last_shown + kFramePeriod;
 }
 
 void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop/sdl_keys.h"
 #include "platform/platform.h"
@@ -29,6 +30,10 @@ struct Window {
   bool close_requested = false;
 };
 
+// Whether a value of SDL_VIDEODRIVER names the driver; SDL takes the
+// names in any case.
+bool names_video_driver(std::string_view named, std::string_view driver);
+
 bool window_is_open(const Window& window);
 
 // Starts SDL's video, opens the window at a whole magnification that suits
@@ -42,6 +47,11 @@ void close_window(Window& window);
 // at once, or only when a frame period has passed since then.
 enum class Refresh { when_due, at_once };
 void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
+
+// When a refresh when due will next show something: the end of the frame
+// period, while the picture or the window has changed since it was last
+// shown; nothing when all is shown or no window is open.
+std::optional<MonotonicTime> window_refresh_due(const Window& window);
 
 // Takes one SDL event: keys into the queue, a close request, a window that
 // needs drawing again.

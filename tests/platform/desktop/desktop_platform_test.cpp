@@ -5,6 +5,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -54,10 +59,105 @@ struct SwappedFd {
   }
 };
 
+// A terminal of the test's own. The test keeps both ends open, so that the
+// settings can be read after a child that used it has ended.
+struct OwnTerminal {
+  int master = -1;
+  int slave = -1;
+  std::string name;
+
+  OwnTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    name = ptsname(master);
+    slave = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  ~OwnTerminal() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  OwnTerminal(const OwnTerminal&) = delete;
+  OwnTerminal& operator=(const OwnTerminal&) = delete;
+};
+
+bool is_raw(int fd) {
+  termios settings{};
+  return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) == 0;
+}
+
+// In a child process: a session of its own with the terminal as its
+// controlling terminal and standard input, and no core files.
+void start_on_own_terminal(const OwnTerminal& terminal) {
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  setsid();
+  const int fd = open(terminal.name.c_str(), O_RDWR);
+  ioctl(fd, TIOCSCTTY, 0);
+  dup2(fd, STDIN_FILENO);
+  close(fd);
+}
+
 double cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST(DesktopPlatformDeathTest, TheTerminalComesBackOnWaysOutTheProgramDoesNotChoose) {
+  struct Case {
+    const char* name;
+    void (*end)();
+    std::function<bool(int)> ended;
+  };
+  const Case cases[] = {
+      {"a library calls exit()", [] { std::exit(3); }, ::testing::ExitedWithCode(3)},
+      {"abort()", [] { std::abort(); }, ::testing::KilledBySignal(SIGABRT)},
+      {"SIGQUIT", [] { raise(SIGQUIT); }, ::testing::KilledBySignal(SIGQUIT)},
+  };
+  for (const Case& c : cases) {
+    const OwnTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    ASSERT_FALSE(is_raw(terminal.slave));
+    EXPECT_EXIT(
+        {
+          start_on_own_terminal(terminal);
+          const std::unique_ptr<Platform> platform = make_desktop_platform();
+          platform->take_console();
+          if (!is_raw(STDIN_FILENO)) std::_Exit(99);  // nothing taken, nothing to show
+          c.end();
+        },
+        c.ended, "")
+        << c.name;
+    EXPECT_FALSE(is_raw(terminal.slave)) << c.name;
+  }
+}
+
+TEST(DesktopPlatformDeathTest, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+  const OwnTerminal terminal;
+  ASSERT_GE(terminal.slave, 0);
+  EXPECT_EXIT(
+      {
+        start_on_own_terminal(terminal);
+        const std::unique_ptr<Platform> platform = make_desktop_platform();
+        platform->take_console();
+        std::string faults;
+        if (!is_raw(STDIN_FILENO)) faults += "not raw at the start; ";
+        // Alone in its session the process is not stopped by the system; what
+        // the program does around the stop is what shows.
+        raise(SIGTSTP);
+        if (is_raw(STDIN_FILENO)) faults += "still raw when stopped; ";
+        raise(SIGCONT);
+        platform->pause_until(platform->now() + milliseconds(20));
+        if (!is_raw(STDIN_FILENO)) faults += "not raw again after continuing; ";
+        struct sigaction stop {};
+        sigaction(SIGTSTP, nullptr, &stop);
+        if (stop.sa_handler == SIG_DFL) faults += "the next stop is not watched; ";
+        platform->restore_console();
+        if (is_raw(STDIN_FILENO)) faults += "still raw at the end; ";
+        std::fputs(faults.c_str(), stderr);
+        std::_Exit(faults.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DesktopPlatform, ReadsStandardInputByteByByteToItsEnd) {
@@ -128,6 +228,38 @@ TEST(DesktopPlatform, ATerminationSignalIsNotedAndEndsWaits) {
   struct sigaction pipe_action {};
   sigaction(SIGPIPE, nullptr, &pipe_action);
   EXPECT_EQ(pipe_action.sa_handler, SIG_IGN);
+}
+
+TEST(DesktopPlatform, BytesReadAheadEndWithASignal) {
+  SwappedFd input(STDIN_FILENO, true);
+  ASSERT_EQ(write(input.write_end, "abc", 3), 3);
+  const std::unique_ptr<Platform> platform = make_desktop_platform();
+  platform->take_console();
+  EXPECT_EQ(platform->read_stdin_byte(), 'a');  // "bc" now waits in the platform
+  raise(SIGHUP);
+  EXPECT_EQ(platform->read_stdin_byte(), -1);
+  EXPECT_EQ(platform->read_stdin_byte(), -1);
+  platform->restore_console();
+}
+
+TEST(DesktopPlatform, AClosedStandardInputReadsAsEmpty) {
+  const int saved = dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDIN_FILENO);
+  {
+    const std::unique_ptr<Platform> platform = make_desktop_platform();
+    struct stat status {};
+    const bool is_open = fstat(STDIN_FILENO, &status) == 0;
+    const bool taken_by_a_pipe = is_open && S_ISFIFO(status.st_mode);
+    EXPECT_TRUE(is_open) << "standard input stays closed";
+    EXPECT_FALSE(taken_by_a_pipe) << "a pipe of the platform took standard input's place";
+    EXPECT_FALSE(platform->stdin_is_console());
+    if (is_open && !taken_by_a_pipe) {
+      EXPECT_EQ(platform->read_stdin_byte(), -1);
+    }
+  }
+  dup2(saved, STDIN_FILENO);
+  close(saved);
 }
 
 TEST(DesktopPlatform, SigintIsNotedLikeTheOthers) {

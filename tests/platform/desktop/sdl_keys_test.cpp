@@ -169,8 +169,16 @@ TEST(TranslateSdlKey, GreyAndKeypadCursorKeysGiveTheSameCodes) {
        keep},
       {"Shift turns NumLock round", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM | KMOD_LSHIFT, ext(71),
        keep},
-      {"Shift with NumLock off types", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LSHIFT, std::nullopt,
-       keep},
+      {"Shift with NumLock off types its digit", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LSHIFT,
+       chr('7'), drop},
+      {"Shift+keypad 5, NumLock off", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_LSHIFT, chr('5'), drop},
+      {"Shift+keypad 0, NumLock off", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_RSHIFT, chr('0'), drop},
+      {"Shift+keypad point, NumLock off", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_LSHIFT,
+       chr('.'), drop},
+      {"keypad point, NumLock on: its text", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM,
+       std::nullopt, keep},
+      {"Ctrl+Shift+keypad 7, NumLock off", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LCTRL | KMOD_LSHIFT,
+       ext(119), drop},
       {"Ctrl+keypad 4 whatever NumLock", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM | KMOD_LCTRL,
        ext(115), drop},
   });
@@ -227,6 +235,22 @@ TEST(ReadSdlKeyEvent, PressesInTheOrderTyped) {
   for (const SDL_Event& event : events) read_sdl_key_event(reader, event, queue);
   const std::deque<KeyPress> expected = {ext(30),  chr('b'), ext(46),  chr(0x82),
                                          chr('@'), chr(13),  chr('x'), chr('y')};
+  EXPECT_EQ(queue, expected);
+}
+
+TEST(ReadSdlKeyEvent, ShiftedKeypadDigitsTypeOnceWithOrWithoutText) {
+  const std::vector<SDL_Event> events = {
+      key_down(SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LSHIFT),  // NumLock off
+      text("7"),                                            // if the system sends it after all
+      key_down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_LSHIFT),
+      key_down(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NUM),  // NumLock on: the text types
+      text("1"),
+      key_down(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NONE),  // NumLock off: End
+  };
+  SdlKeyReader reader;
+  std::deque<KeyPress> queue;
+  for (const SDL_Event& event : events) read_sdl_key_event(reader, event, queue);
+  const std::deque<KeyPress> expected = {chr('7'), chr('.'), chr('1'), ext(79)};
   EXPECT_EQ(queue, expected);
 }
 

@@ -76,6 +76,8 @@ TEST(TerminalKeys, LoneEscapeWaitsForTheFlush) {
                    {"ESC ESC: the first is Esc at once", {"\x1b\x1b"}, {chr(27)}, {chr(27)}},
                    {"ESC [ then silence is Alt+[", {"\x1b["}, {}, {ext(26)}},
                    {"ESC O then silence is Alt+O", {"\x1bO"}, {}, {ext(24)}},
+                   {"ESC ] then silence is Alt+]", {"\x1b]"}, {}, {ext(27)}},
+                   {"ESC P then silence is Alt+P", {"\x1bP"}, {}, {ext(25)}},
                    {"an unfinished sequence is dropped", {"\x1b[1;5"}, {}, {}},
                    {"ESC before a control byte", {"\x1b\x03"}, {chr(27), chr(3)}, {}},
                });
@@ -160,6 +162,10 @@ TEST(TerminalKeys, FunctionKeys) {
                    {"Alt+F12", {"\x1b[24;3~"}, {ext(140)}, {}},
                    {"old xterm Ctrl+F1", {"\x1bO5P"}, {ext(94)}, {}},
                    {"Linux console F1 and F5", {"\x1b[[A\x1b[[E"}, {ext(59), ext(63)}, {}},
+                   {"Linux console Shift+F1 to Shift+F8",
+                    {"\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~"},
+                    {ext(84), ext(85), ext(86), ext(87), ext(88), ext(89), ext(90), ext(91)},
+                    {}},
                });
 }
 
@@ -176,6 +182,43 @@ TEST(TerminalKeys, SequencesThatAreNoKeyAreDropped) {
            {}},
           {"a sequence broken by ESC starts anew", {"\x1b[1\x1b[A"}, {ext(72)}, {}},
           {"a sequence broken by a control byte keeps the byte", {"\x1b[1\r"}, {chr(13)}, {}},
+          {"an overlong sequence goes whole",
+           {"\x1b[" + std::string(60, '1') + "mx"},
+           {chr('x')},
+           {}},
+          {"an overlong sequence over several reads",
+           {"\x1b[38;2;", std::string(40, '9'), ";1m", "y"},
+           {chr('y')},
+           {}},
+          {"an overlong sequence broken by a control byte keeps the byte",
+           {"\x1b[" + std::string(40, ';') + "\r"},
+           {chr(13)},
+           {}},
+          {"a mouse report, bytes above 127 too", {"\x1b[M \xff\x80z"}, {chr('z')}, {}},
+          {"a mouse report split over reads", {"\x1b[M", "#!", "\"q"}, {chr('q')}, {}},
+      });
+}
+
+TEST(TerminalKeys, StringsFromTheTerminalAreDroppedWhole) {
+  expect_cases(
+      xterm_map(),
+      {
+          {"a title to BEL", {"\x1b]0;a title\x07x"}, {chr('x')}, {}},
+          {"a colour answer to ESC backslash",
+           {"\x1b]11;rgb:0000/0000/0000\x1b\\x"},
+           {chr('x')},
+           {}},
+          {"a device control string", {"\x1bP1$r0m\x1b\\y"}, {chr('y')}, {}},
+          {"an application program command", {"\x1b_Gi=1;OK\x1b\\a"}, {chr('a')}, {}},
+          {"a privacy message",
+           {"\x1b^note\x07"
+            "b"},
+           {chr('b')},
+           {}},
+          {"UTF-8 and control bytes inside", {"\x1b]2;\xC3\xA9\r\n\x1b\\c"}, {chr('c')}, {}},
+          {"split over reads, the end too", {"\x1b]0;ti", "tle\x1b", "\\", "z"}, {chr('z')}, {}},
+          {"another ESC ends the string and starts a key", {"\x1b]0;x\x1b[A"}, {ext(72)}, {}},
+          {"one left unfinished ends at the pause", {"\x1b]0;never ends"}, {}, {}},
       });
 }
 

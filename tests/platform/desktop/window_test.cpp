@@ -132,6 +132,19 @@ TEST_F(DummyWindow, RedrawsOnlyWhenThePictureOrTheWindowChanged) {
   EXPECT_GT(window.last_shown, before) << "an exposed window is drawn again";
 }
 
+TEST_F(DummyWindow, AChangedPictureIsDueAtTheEndOfTheFrame) {
+  refresh_window(window, window.last_shown + std::chrono::seconds(1), Refresh::at_once);
+  EXPECT_EQ(window_refresh_due(window), std::nullopt) << "all is shown";
+  const MonotonicTime shown = window.last_shown;
+  ++revision;
+  EXPECT_EQ(window_refresh_due(window), shown + kFramePeriod);
+  refresh_window(window, shown + kFramePeriod, Refresh::when_due);
+  EXPECT_EQ(window_refresh_due(window), std::nullopt);
+  close_window(window);
+  ++revision;
+  EXPECT_EQ(window_refresh_due(window), std::nullopt) << "no window, nothing due";
+}
+
 TEST_F(DummyWindow, TheCloseButtonIsARequest) {
   EXPECT_FALSE(window.close_requested);
   SDL_Event close{};
@@ -139,6 +152,21 @@ TEST_F(DummyWindow, TheCloseButtonIsARequest) {
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   handle_window_event(window, close, keys);
   EXPECT_TRUE(window.close_requested);
+}
+
+TEST(NamesVideoDriver, InAnyCaseAndInAList) {
+  struct Case {
+    const char* named;
+    const char* driver;
+    bool names;
+  };
+  const Case cases[] = {
+      {"dummy", "dummy", true},     {"DUMMY", "dummy", true}, {"Offscreen", "offscreen", true},
+      {"x11,Dummy", "dummy", true}, {"x11", "dummy", false},  {"wayland", "offscreen", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(names_video_driver(c.named, c.driver), c.names) << c.named << " " << c.driver;
+  }
 }
 
 }  // namespace

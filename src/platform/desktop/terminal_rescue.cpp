@@ -1,0 +1,104 @@
+#include "platform/desktop/terminal_rescue.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+namespace quombel {
+
+namespace {
+
+// An exit hook and a signal handler reach nothing but static storage. The
+// settings are written only while in_force is false, before it is set.
+termios rescue_settings{};
+std::atomic<bool> in_force{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs lock-free atomics");
+
+void give_back_if_in_force() {
+  if (in_force.exchange(false)) set_terminal_settings(rescue_settings);
+}
+
+extern "C" void give_back_at_exit() {
+  give_back_if_in_force();
+}
+
+extern "C" void give_back_and_go_on(int number) {
+  const int saved_errno = errno;
+  give_back_if_in_force();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(number, &fallback, nullptr);
+  // Held while this handler runs; it takes its default course on the way out.
+  raise(number);
+  errno = saved_errno;
+}
+
+bool ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A signal that the program was started with ignored stays ignored.
+void install(int number, struct sigaction& previous) {
+  sigaction(number, nullptr, &previous);
+  if (ignored(previous)) return;
+  struct sigaction action {};
+  action.sa_handler = give_back_and_go_on;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+void arm_terminal_rescue(TerminalRescue& rescue, const termios& saved) {
+  if (rescue.armed) return;
+  static const bool hooked = std::atexit(give_back_at_exit) == 0;
+  (void)hooked;
+  rescue_settings = saved;
+  in_force.store(true);
+  install(SIGABRT, rescue.previous_abort);
+  install(SIGQUIT, rescue.previous_quit);
+  install(SIGTSTP, rescue.previous_stop);
+  rescue.armed = true;
+}
+
+void disarm_terminal_rescue(TerminalRescue& rescue) {
+  if (!rescue.armed) return;
+  in_force.store(false);
+  sigaction(SIGABRT, &rescue.previous_abort, nullptr);
+  sigaction(SIGQUIT, &rescue.previous_quit, nullptr);
+  sigaction(SIGTSTP, &rescue.previous_stop, nullptr);
+  rescue.armed = false;
+}
+
+bool raw_settings_in_force() {
+  return in_force.load();
+}
+
+void rearm_terminal_rescue(const TerminalRescue& rescue) {
+  if (!rescue.armed) return;
+  in_force.store(true);
+  struct sigaction before {};
+  install(SIGTSTP, before);
+}
+
+int set_terminal_settings(const termios& settings) {
+  sigset_t hold;
+  sigset_t previous;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &hold, &previous);
+  int result = 0;
+  do {
+    result = tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  } while (result != 0 && errno == EINTR);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+}  // namespace quombel

@@ -1,0 +1,43 @@
+#pragma once
+// The terminal's own settings, kept where an exit hook and a signal handler can
+// reach them, so that the ways out the program does not choose give the
+// terminal back too: a library that calls exit() (Xlib does when the X
+// connection breaks), an abort, SIGQUIT, and a stop by SIGTSTP. The faults
+// that the address sanitizer watches (SIGSEGV and the like) are left to it.
+
+#include <signal.h>
+#include <termios.h>
+
+namespace quombel {
+
+struct TerminalRescue {
+  bool armed = false;  // the handlers are in
+  struct sigaction previous_abort {};
+  struct sigaction previous_quit {};
+  struct sigaction previous_stop {};
+};
+
+// Just before the terminal goes raw: keeps saved, registers the exit hook
+// (once per process) and puts in the handlers for SIGABRT, SIGQUIT and
+// SIGTSTP. Each handler sets saved back while the raw settings are in force,
+// then lets its signal take its default course; so a stop leaves SIGTSTP at
+// its default until rearm_terminal_rescue.
+void arm_terminal_rescue(TerminalRescue& rescue, const termios& saved);
+
+// Once the program has given the terminal back itself, or could not take it:
+// puts the earlier handlers back; the exit hook does nothing from then on.
+void disarm_terminal_rescue(TerminalRescue& rescue);
+
+// Whether the raw settings are in force as far as the rescue knows: armed,
+// and not given back by a stop since.
+bool raw_settings_in_force();
+
+// After a stop, just before the raw settings are set again: SIGTSTP is
+// watched again and they count as in force.
+void rearm_terminal_rescue(const TerminalRescue& rescue);
+
+// Sets the terminal's settings without being stopped for it when the process
+// is in the background (SIGTTOU is held off meanwhile). Safe in a signal handler.
+int set_terminal_settings(const termios& settings);
+
+}  // namespace quombel
