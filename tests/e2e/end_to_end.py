@@ -182,9 +182,12 @@ def typed_into_the_window(env):
         xdotool("type", "--delay", "30", answer)
         xdotool("key", "Return")
         time.sleep(0.2)
-    time.sleep(1.0)
+    colours = set()
+    deadline = time.monotonic() + 15  # a slow machine may take a while to draw
+    while len(colours) < 8 and time.monotonic() < deadline:
+        time.sleep(0.5)
+        colours = window_colours(run.window)
     check(run.running(), "window: the drawing goes on until a key")
-    colours = window_colours(run.window)
     check(len(colours) >= 8, f"window: it shows the drawing ({len(colours)} colours)")
     check(colours <= PALETTE, f"window: only the palette's colours ({sorted(colours - PALETTE)[:4]})")
     xdotool("key", "space")  # ends the drawing
