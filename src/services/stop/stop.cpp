@@ -162,8 +162,7 @@ void check_outside_requests(Services& services) {
 void out_of_memory_stop(Platform& platform, Services* services) {
   if (services != nullptr && services->stop.started) {
     services->stop.ending = true;
-    if (services->stop.screen_restore) services->stop.screen_restore();
-    platform.restore_console();
+    give_back_display_and_console(*services);
   }
   platform.write_stdout("\r\nOut of memory\r\n");
   end_process(platform, kOutOfMemoryStatus);
