@@ -18,7 +18,6 @@ import ctypes.util
 import os
 import pty
 import select
-import shutil
 import signal
 import subprocess
 import sys
@@ -259,9 +258,6 @@ def error_to_a_file(env):
 
 
 def main():
-    for tool in ["Xvfb", "xdotool", "python3"]:
-        if shutil.which(tool) is None:
-            sys.exit(f"end-to-end test needs {tool}")
     server, display = start_x_server()
     os.environ["DISPLAY"] = display  # for xdotool and import too
     env = dict(os.environ)

@@ -1,9 +1,5 @@
 #include "platform/memory/memory_platform.h"
 
-#include <stdexcept>
-
-#include "platform/font/console_font.h"
-
 namespace quombel {
 
 MemoryPlatform::MemoryPlatform() : clock(std::chrono::steady_clock::time_point{}) {}
@@ -47,7 +43,7 @@ void MemoryPlatform::close_display() {
 
 bool MemoryPlatform::load_font(Font& font, std::string& reason) {
   (void)reason;
-  font = system_font();
+  font = test_font();
   return true;
 }
 
@@ -108,11 +104,15 @@ void MemoryPlatform::end_process(int status) {
   throw ProcessEnded{status};
 }
 
-const Font& system_font() {
+const Font& test_font() {
   static const Font font = [] {
     Font f;
-    std::string reason;
-    if (!load_console_font(f, reason)) throw std::runtime_error(reason);
+    for (int code = 0; code < 256; ++code) {
+      if (code == ' ') continue;
+      // The code in the top row and its complement below it.
+      f.glyphs[code][0] = static_cast<std::uint8_t>(code);
+      f.glyphs[code][1] = static_cast<std::uint8_t>(~code);
+    }
     return f;
   }();
   return font;

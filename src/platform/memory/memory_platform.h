@@ -85,7 +85,9 @@ class MemoryPlatform : public Platform {
   std::size_t stdin_position_ = 0;
 };
 
-// The system's console font, read once per test process.
-const Font& system_font();
+// The font load_font gives: made here rather than read from the system, so
+// that the tests need no installed font. The space is blank; every other
+// glyph has ink and differs from all the others, so a wrong code shows.
+const Font& test_font();
 
 }  // namespace quombel
