@@ -7,10 +7,6 @@ namespace quombel {
 
 namespace {
 
-constexpr KeyPress extended(int scan) {
-  return KeyPress{0, static_cast<std::uint8_t>(scan)};
-}
-
 struct CursorCodes {
   int plain;
   int ctrl;
@@ -51,46 +47,46 @@ std::optional<int> letter_scan(char letter) {
 std::optional<KeyPress> function_key_press(int number, PcModifiers modifiers) {
   if (number >= 1 && number <= 10) {
     const int base = modifiers.alt ? 104 : modifiers.ctrl ? 94 : modifiers.shift ? 84 : 59;
-    return extended(base + number - 1);
+    return extended_press(base + number - 1);
   }
   if (number == 11 || number == 12) {
     const int base = modifiers.alt ? 139 : modifiers.ctrl ? 137 : modifiers.shift ? 135 : 133;
-    return extended(base + number - 11);
+    return extended_press(base + number - 11);
   }
   return std::nullopt;
 }
 
 KeyPress cursor_key_press(CursorKey key, PcModifiers modifiers) {
   const CursorCodes& codes = kCursorCodes[static_cast<int>(key)];
-  return extended(modifiers.alt ? codes.alt : modifiers.ctrl ? codes.ctrl : codes.plain);
+  return extended_press(modifiers.alt ? codes.alt : modifiers.ctrl ? codes.ctrl : codes.plain);
 }
 
 std::optional<KeyPress> alt_char_press(char key) {
   if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
-  if (const std::optional<int> scan = letter_scan(key)) return extended(*scan);
+  if (const std::optional<int> scan = letter_scan(key)) return extended_press(*scan);
   constexpr std::string_view kNumberRow = "1234567890-=";
   if (const std::size_t at = kNumberRow.find(key); at != std::string_view::npos) {
-    return extended(120 + static_cast<int>(at));
+    return extended_press(120 + static_cast<int>(at));
   }
   switch (key) {
     case '[':
-      return extended(26);
+      return extended_press(26);
     case ']':
-      return extended(27);
+      return extended_press(27);
     case ';':
-      return extended(39);
+      return extended_press(39);
     case '\'':
-      return extended(40);
+      return extended_press(40);
     case '`':
-      return extended(41);
+      return extended_press(41);
     case '\\':
-      return extended(43);
+      return extended_press(43);
     case ',':
-      return extended(51);
+      return extended_press(51);
     case '.':
-      return extended(52);
+      return extended_press(52);
     case '/':
-      return extended(53);
+      return extended_press(53);
     case ' ':
       return KeyPress{' ', 0};
     default:
@@ -103,7 +99,7 @@ std::optional<KeyPress> ctrl_char_press(char key) {
   if (key >= 'a' && key <= 'z') return KeyPress{static_cast<std::uint8_t>(key - 'a' + 1), 0};
   switch (key) {
     case '2':
-      return extended(3);
+      return extended_press(3);
     case '[':
       return KeyPress{27, 0};
     case '\\':

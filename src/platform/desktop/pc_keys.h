@@ -5,6 +5,7 @@
 // Character keys carry scan code 0 here: text events do not say which key
 // made them, and a reader never looks at the scan code of a character key.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/platform.h"
@@ -19,6 +20,11 @@ struct PcModifiers {
 
 // The cursor and editing keys, grey or on the keypad: both give the same codes.
 enum class CursorKey { home, up, page_up, left, right, end, down, page_down, insert, del };
+
+// An extended key: character code 0 and the key's scan code.
+constexpr KeyPress extended_press(int scan) {
+  return KeyPress{0, static_cast<std::uint8_t>(scan)};
+}
 
 inline constexpr KeyPress kEscPress{27, 0};
 inline constexpr KeyPress kEnterPress{13, 0};

@@ -9,10 +9,6 @@ namespace quombel {
 
 namespace {
 
-constexpr KeyPress extended(int scan) {
-  return KeyPress{0, static_cast<std::uint8_t>(scan)};
-}
-
 // The keys of the main block by their unshifted character on a US keyboard.
 constexpr std::string_view kMainBlockCharacters =
     "abcdefghijklmnopqrstuvwxyz1234567890-=[]\\;',./` ";
@@ -190,8 +186,8 @@ SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint
   }
   for (const KeypadOperator& op : kKeypadOperators) {
     if (op.scancode != scancode) continue;
-    if (held.alt) return SdlKeyOutcome{extended(op.alt_scan), text};
-    if (held.ctrl) return SdlKeyOutcome{extended(op.ctrl_scan), text};
+    if (held.alt) return SdlKeyOutcome{extended_press(op.alt_scan), text};
+    if (held.ctrl) return SdlKeyOutcome{extended_press(op.ctrl_scan), text};
     return SdlKeyOutcome{std::nullopt, text};
   }
   switch (scancode) {
@@ -199,19 +195,19 @@ SdlKeyOutcome translate_sdl_key(SDL_Scancode scancode, SDL_Keycode keycode, Uint
     case SDL_SCANCODE_KP_ENTER:
     case SDL_SCANCODE_RETURN2:
       if (held.alt)
-        return SdlKeyOutcome{extended(scancode == SDL_SCANCODE_KP_ENTER ? 166 : 28), text};
+        return SdlKeyOutcome{extended_press(scancode == SDL_SCANCODE_KP_ENTER ? 166 : 28), text};
       return SdlKeyOutcome{held.ctrl ? KeyPress{10, 0} : kEnterPress, text};
     case SDL_SCANCODE_ESCAPE:
-      return SdlKeyOutcome{held.alt ? extended(1) : kEscPress, text};
+      return SdlKeyOutcome{held.alt ? extended_press(1) : kEscPress, text};
     case SDL_SCANCODE_BACKSPACE:
-      if (held.alt) return SdlKeyOutcome{extended(14), text};
+      if (held.alt) return SdlKeyOutcome{extended_press(14), text};
       return SdlKeyOutcome{held.ctrl ? KeyPress{127, 0} : kBackspacePress, text};
     case SDL_SCANCODE_TAB:
-      if (held.alt) return SdlKeyOutcome{extended(165), text};
-      if (held.ctrl) return SdlKeyOutcome{extended(148), text};
+      if (held.alt) return SdlKeyOutcome{extended_press(165), text};
+      if (held.ctrl) return SdlKeyOutcome{extended_press(148), text};
       return SdlKeyOutcome{held.shift ? kShiftTabPress : kTabPress, text};
     case SDL_SCANCODE_PRINTSCREEN:
-      if (held.ctrl && !held.alt) return SdlKeyOutcome{extended(114), text};
+      if (held.ctrl && !held.alt) return SdlKeyOutcome{extended_press(114), text};
       return SdlKeyOutcome{std::nullopt, text};
     case SDL_SCANCODE_PAUSE:
       if (held.ctrl && !held.alt) return SdlKeyOutcome{kCtrlBreakPress, text};

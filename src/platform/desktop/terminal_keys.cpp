@@ -12,10 +12,6 @@ constexpr char kEsc = '\x1b';
 // Longer than any key sequence; what grows beyond it is garbage.
 constexpr std::size_t kLongestSequence = 32;
 
-constexpr KeyPress extended(int scan) {
-  return KeyPress{0, static_cast<std::uint8_t>(scan)};
-}
-
 // xterm's modifier parameter: 1 plus the sum of 1 Shift, 2 Alt, 4 Ctrl, 8 Meta.
 PcModifiers xterm_modifiers(int parameter) {
   const int bits = parameter >= 2 ? parameter - 1 : 0;
@@ -31,11 +27,11 @@ std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
   switch (byte) {
     case 127:
     case 8:
-      return extended(14);
+      return extended_press(14);
     case '\r':
-      return extended(28);
+      return extended_press(28);
     case '\t':
-      return extended(165);
+      return extended_press(165);
     default:
       break;
   }
@@ -47,7 +43,7 @@ std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
 
 KeyPress plain_press(const TerminalKeyMap& map, std::uint8_t byte) {
   if (byte == map.backspace) return kBackspacePress;
-  if (byte == 0) return extended(3);  // Ctrl+2 and Ctrl+Space send NUL
+  if (byte == 0) return extended_press(3);  // Ctrl+2 and Ctrl+Space send NUL
   return KeyPress{byte, 0};
 }
 

@@ -7,25 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/font/utf8.h"
+
 namespace quombel {
-
-// What is known of a multi-byte character between two of its bytes.
-struct Utf8Decoder {
-  char32_t partial = 0;
-  int needed = 0;  // continuation bytes still to come
-  int length = 0;  // continuation bytes of the whole sequence
-};
-
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// One byte fed: the character it completes, if any (U+FFFD for a malformed
-// sequence). A byte that cuts a sequence short ends that sequence as U+FFFD
-// and must then be fed again on its own (feed_again).
-struct Utf8Step {
-  std::optional<char32_t> character;
-  bool feed_again = false;
-};
-Utf8Step feed_utf8(Utf8Decoder& decoder, std::uint8_t byte);
 
 // The code page 437 code of a typed character: the printable characters
 // 32 to 126 and 128 to 255, and a few look-alikes (Greek beta for the sharp

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/font/cp437_unicode.h"
+#include "platform/font/utf8.h"
 
 namespace quombel {
 
@@ -102,30 +103,20 @@ bool decode_psf1(const std::vector<std::uint8_t>& data, PsfContents& font, std::
   return !font.has_table || read_psf1_table(data, table_at, font, reason);
 }
 
-// The code point of the UTF-8 sequence at data[at], moving at past it.
+// The code point of the UTF-8 sequence at data[at], moving at past it;
+// nothing when the sequence is malformed or cut short.
 std::optional<char32_t> read_utf8(const std::vector<std::uint8_t>& data, std::size_t& at) {
-  const std::uint8_t lead = data[at++];
-  int extra = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
+  Utf8Decoder decoder;
+  while (at < data.size()) {
+    const Utf8Step step = feed_utf8(decoder, data[at]);
+    if (step.feed_again) return std::nullopt;
+    ++at;
+    if (step.character) {
+      if (step.malformed) return std::nullopt;
+      return step.character;
+    }
   }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= data.size() || (data[at] & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (data[at++] & 0x3F);
-  }
-  return value;
+  return std::nullopt;
 }
 
 // PSF2 table: UTF-8 code points per glyph, each list ended by 0xFF; after

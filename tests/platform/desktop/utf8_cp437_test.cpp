@@ -41,28 +41,6 @@ TEST(Cp437FromUtf8, MapsTypedTextAndDropsWhatCodePage437Lacks) {
   }
 }
 
-TEST(FeedUtf8, CompletesACharacterOnlyWithItsLastByte) {
-  Utf8Decoder decoder;
-  const std::string euro = "\xE2\x82\xAC";
-  EXPECT_FALSE(feed_utf8(decoder, 0xE2).character);
-  EXPECT_FALSE(feed_utf8(decoder, 0x82).character);
-  const Utf8Step last = feed_utf8(decoder, 0xAC);
-  ASSERT_TRUE(last.character);
-  EXPECT_EQ(*last.character, char32_t{0x20AC});
-  EXPECT_FALSE(last.feed_again);
-  EXPECT_EQ(decoder.needed, 0);
-}
-
-TEST(FeedUtf8, AByteThatCutsASequenceShortIsFedAgain) {
-  Utf8Decoder decoder;
-  feed_utf8(decoder, 0xC3);
-  const Utf8Step cut = feed_utf8(decoder, 0xC3);  // a new start where a continuation belongs
-  EXPECT_EQ(cut.character, kReplacementCharacter);
-  EXPECT_TRUE(cut.feed_again);
-  EXPECT_FALSE(feed_utf8(decoder, 0xC3).character);
-  EXPECT_EQ(feed_utf8(decoder, 0xA9).character, char32_t{0xE9});
-}
-
 TEST(Cp437FromUnicode, EveryUpperCodeIsReachable) {
   // Each of the 128 upper codes must be typeable: count the distinct codes
   // that the whole Basic Multilingual Plane reaches.

@@ -130,6 +130,15 @@ TEST(DecodePsf, PutsPsf1GlyphsThroughTheTableAndByIndexWithout) {
   for (int code = 0; code < 256; ++code) ASSERT_EQ(font.glyphs[code], marked(code)) << code;
 }
 
+// The replacement character is a code point like any other in a table; only
+// malformed UTF-8 spoils it.
+TEST(DecodePsf, TakesAnEncodedReplacementCharacterInTheTable) {
+  Font font;
+  std::string reason;
+  ASSERT_TRUE(decode_psf(psf2(2, {0xEF, 0xBF, 0xBD, 0xFF, 0x41, 0xFF}), font, reason)) << reason;
+  EXPECT_EQ(font.glyphs['A'], marked(2));
+}
+
 TEST(DecodePsf, RejectsDataThatIsNoUsable8x16Font) {
   const Bytes good_table = {0x41, 0xFF};
   Bytes cut_glyphs = psf2(2, {});
@@ -150,6 +159,8 @@ TEST(DecodePsf, RejectsDataThatIsNoUsable8x16Font) {
       {"psf2 glyphs cut", cut_glyphs},
       {"psf2 table cut", psf2(2, good_table)},
       {"psf2 bad UTF-8", psf2(1, {0xC3, 0x41, 0xFF})},
+      {"psf2 overlong UTF-8", psf2(1, {0xC1, 0x81, 0xFF})},
+      {"psf2 UTF-8 surrogate", psf2(1, {0xED, 0xA0, 0x80, 0xFF})},
       {"psf1 header cut", Bytes{0x36, 0x04, 0}},
       {"psf1 8 rows", psf1({}, 8)},
       {"psf1 glyphs cut", cut_psf1},
