@@ -1,9 +1,9 @@
 #pragma once
-// The bytes a terminal sends for keys, as PC key presses: plain bytes are
-// characters (UTF-8 becomes code page 437), escape sequences are the cursor,
-// editing and function keys with their Shift, Ctrl and Alt forms, and ESC
-// before a key is Alt with that key. A lone ESC is only known once no more
-// bytes follow it for a moment; the caller times that and then flushes.
+// The bytes a terminal sends for keys, as PC key presses, one byte at a time:
+// plain bytes are characters (UTF-8 becomes code page 437), and a complete
+// escape sequence goes to the table in terminal_sequences.h. A lone ESC is
+// only known once no more bytes follow it for a moment; the caller times that
+// and then flushes.
 // What the terminal sends that is no key is dropped whole: unknown or overlong
 // control sequences, mouse reports, and the strings begun by ESC ], ESC P,
 // ESC _ and ESC ^ (up to BEL or ESC \, or until the bytes pause).
@@ -13,15 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/terminal_sequences.h"
 #include "platform/desktop/utf8_cp437.h"
 #include "platform/platform.h"
 
 namespace quombel {
-
-struct KeySequence {
-  std::string bytes;
-  KeyPress press;
-};
 
 // What the terminal is known to send. Sequences named here are matched
 // first; the common xterm and vt forms are understood in any case.
@@ -62,9 +58,5 @@ bool terminal_keys_pending(const TerminalKeyParser& parser);
 // and so is the rest of whatever was being dropped.
 void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out);
-
-// The sequences of the usual terminals that the xterm and vt forms do not
-// cover (the Linux console's F1 to F5).
-std::vector<KeySequence> fallback_key_sequences();
 
 }  // namespace quombel
