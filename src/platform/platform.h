@@ -46,7 +46,10 @@ inline constexpr int kPictureHeight = 480;
 
 // What the display shows: 640 x 480 colour attributes (0 to 15), row by row,
 // and a counter that the drawing raises whenever it changes them, so that the
-// display can tell whether there is anything new to show.
+// display can tell whether there is anything new to show. The display keeps
+// the two pointers and reads through them on its own schedule, so what they
+// point to must stay alive and in place from a true answer of open_display
+// until close_display has returned (end_process closes the display too).
 struct DisplaySource {
   const std::uint8_t* attributes = nullptr;
   const std::uint32_t* revision = nullptr;

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <vector>
 
 #include "platform/desktop/bell.h"
 #include "platform/desktop/event_bridge.h"
 #include "platform/desktop/signals.h"
+#include "platform/desktop/stdin_buffer.h"
 #include "platform/desktop/terminal.h"
 #include "platform/desktop/window.h"
 #include "platform/font/console_font.h"
@@ -22,7 +21,9 @@ namespace quombel {
 
 namespace {
 
-// Keys are gathered from the window and the terminal no more often than this.
+// peek_key, and the handing out of standard input read ahead, which the
+// drawing may call in a tight loop, gather from the window and the terminal
+// at most once in this period. The waits and discard_keys gather every time.
 constexpr std::chrono::milliseconds kGatherPeriod{1};
 // The longest single block; a longer wait is made of several.
 constexpr int kLongestBlockMilliseconds = 60'000;
@@ -119,17 +120,17 @@ class DesktopPlatform : public Platform {
   int read_stdin_byte() override {
     if (terminal_.stdin_tty) return -1;  // the console is read as keys
     for (;;) {
-      if (input_next_ < input_.size()) {
+      if (stdin_byte_waiting(input_)) {
         // Bytes read ahead count for nothing once the program is to end.
         gather_when_due();
         if (outside_request()) return -1;
-        return static_cast<unsigned char>(input_[input_next_++]);
+        return take_stdin_byte(input_);
       }
-      if (input_ended_) return -1;
+      if (input_.ended) return -1;
       gather(now());
       if (outside_request()) return -1;
-      if (input_ready()) {
-        fill_input();
+      if (stdin_readable(STDIN_FILENO)) {
+        fill_stdin_buffer(input_, STDIN_FILENO);
         continue;
       }
       block(std::nullopt, true, Refresh::at_once);
@@ -196,7 +197,8 @@ class DesktopPlatform : public Platform {
     read_terminal_keys(terminal_, time, keys_);
   }
 
-  // Gathers and shows a changed picture, each no more often than its period.
+  // Gathers, and shows a changed picture when one is due, unless the last
+  // gathering was less than kGatherPeriod ago.
   void gather_when_due() {
     const MonotonicTime time = now();
     if (time - last_gather_ < kGatherPeriod) return;
@@ -222,7 +224,7 @@ class DesktopPlatform : public Platform {
     const int wait =
         milliseconds_until(earlier(deadline, terminal_escape_deadline(terminal_)), time);
     if (wait == 0) return;
-    const int input = watch_input && !input_ended_ ? STDIN_FILENO : -1;
+    const int input = watch_input && !input_.ended ? STDIN_FILENO : -1;
     const int keys = terminal_key_fd(terminal_);
     if (window_is_open(window_)) {
       arm_event_bridge(bridge_, BridgeWatch{keys, input, signals_.wake_read});
@@ -239,31 +241,6 @@ class DesktopPlatform : public Platform {
     poll(fds, count, wait);
   }
 
-  bool input_ready() {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    return poll(&fd, 1, 0) == 1;
-  }
-
-  void fill_input() {
-    input_.resize(4096);
-    input_next_ = 0;
-    for (;;) {
-      const ssize_t count = read(STDIN_FILENO, input_.data(), input_.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0 && errno == EAGAIN) {
-        input_.clear();
-        return;
-      }
-      if (count <= 0) {
-        input_.clear();
-        input_ended_ = true;
-        return;
-      }
-      input_.resize(static_cast<std::size_t>(count));
-      return;
-    }
-  }
-
   void shut_down() {
     close_display();
     close_bell(bell_);
@@ -278,9 +255,7 @@ class DesktopPlatform : public Platform {
   Bell bell_;
   std::deque<KeyPress> keys_;
   MonotonicTime last_gather_{};
-  std::vector<char> input_;
-  std::size_t input_next_ = 0;
-  bool input_ended_ = false;
+  StdinBuffer input_;
 };
 
 }  // namespace
