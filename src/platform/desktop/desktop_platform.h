@@ -1,6 +1,21 @@
 #pragma once
 // The real platform: the terminal the program was started from, an SDL window
 // for the picture and the keyboard, SDL audio for the bell, the system clock.
+//
+// The files of this folder, by concern:
+// - desktop_platform: the Platform itself; its waits, the gathering of keys
+//   and when the picture is shown.
+// - window, window_scale, event_bridge: the SDL window and how the picture
+//   fills it; the thread that wakes SDL's event wait for the terminal,
+//   standard input and signals.
+// - sdl_keys, terminal_keys, terminal_sequences, terminfo_keys, pc_keys,
+//   utf8_cp437: key events and terminal bytes made PC key presses; pc_keys
+//   holds the codes both sides share.
+// - terminal, terminal_rescue, signals: raw mode and its giving back on every
+//   way out; the signals noted for the program to end in its own time.
+// - stdin_buffer: standard input read ahead when it is not the console.
+// - bell, quiet_stderr: the beep; libraries' own complaints kept off the
+//   terminal.
 
 #include <memory>
 

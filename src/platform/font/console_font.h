@@ -2,6 +2,8 @@
 // The system's 8 x 16 console font, read from the standard console-font
 // folders: PSF1 or PSF2, plain or gzip-compressed, its glyphs put at their
 // code page 437 codes through the font's Unicode table when it has one.
+// Beside it in this folder: cp437_unicode.h, the code page's Unicode table,
+// and utf8.h, the UTF-8 decoder that the font's table and typed text share.
 
 #include <cstdint>
 #include <string>
