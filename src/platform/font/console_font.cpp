@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/font/cp437_unicode.h"
@@ -36,14 +35,45 @@ const std::vector<std::string> kFontFolders = {
 constexpr std::array<std::string_view, 3> kFontFiles = {kConsoleFontName, "default8x16.psfu.gz",
                                                         "default8x16.psf"};
 
-// The glyph bitmaps of a decoded file and, per glyph, the single code points
-// its Unicode table names (combining sequences are left out).
+// The glyph bitmaps of a decoded file and, per code page 437 code, the first
+// glyph whose Unicode table names the code's character, if any (combining
+// sequences are left out: no single code names them).
 struct PsfContents {
   std::size_t glyph_offset = 0;
   std::size_t glyph_count = 0;
-  bool has_table = false;
-  std::vector<std::vector<char32_t>> code_points;
+  std::array<std::optional<std::size_t>, 256> named_glyph{};
 };
+
+// The code page 437 codes in the order of the characters they show, so that a
+// table entry finds its code by a binary search.
+struct CodeOfCharacter {
+  char32_t character = 0;
+  std::uint8_t code = 0;
+};
+
+constexpr std::array<CodeOfCharacter, 256> codes_by_character() {
+  std::array<CodeOfCharacter, 256> codes{};
+  for (std::size_t code = 0; code < codes.size(); ++code) {
+    codes[code] = CodeOfCharacter{kCp437Unicode[code], static_cast<std::uint8_t>(code)};
+  }
+  std::sort(codes.begin(), codes.end(), [](const CodeOfCharacter& a, const CodeOfCharacter& b) {
+    return a.character < b.character;
+  });
+  return codes;
+}
+
+constexpr std::array<CodeOfCharacter, 256> kCodesByCharacter = codes_by_character();
+
+// A table entry: the glyph becomes its character's, unless an earlier glyph
+// named the character first.
+void name_glyph(PsfContents& font, std::size_t glyph, char32_t character) {
+  const auto found = std::lower_bound(
+      kCodesByCharacter.begin(), kCodesByCharacter.end(), character,
+      [](const CodeOfCharacter& entry, char32_t wanted) { return entry.character < wanted; });
+  if (found == kCodesByCharacter.end() || found->character != character) return;
+  std::optional<std::size_t>& named = font.named_glyph[found->code];
+  if (!named) named = glyph;
+}
 
 std::uint32_t read_u32(const std::vector<std::uint8_t>& data, std::size_t at) {
   return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
@@ -60,7 +90,6 @@ bool starts_with(const std::vector<std::uint8_t>& data, const std::array<std::ui
 // 0xFFFF; after 0xFFFE come sequences, which no single code can name.
 bool read_psf1_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfContents& font,
                      std::string& reason) {
-  font.code_points.assign(font.glyph_count, {});
   for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
     bool in_sequences = false;
     for (;;) {
@@ -74,7 +103,7 @@ bool read_psf1_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfC
       if (value == kPsf1SequenceStart) {
         in_sequences = true;
       } else if (!in_sequences) {
-        font.code_points[glyph].push_back(value);
+        name_glyph(font, glyph, value);
       }
     }
   }
@@ -99,8 +128,8 @@ bool decode_psf1(const std::vector<std::uint8_t>& data, PsfContents& font, std::
     reason = "its glyph data is cut short";
     return false;
   }
-  font.has_table = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
-  return !font.has_table || read_psf1_table(data, table_at, font, reason);
+  const bool has_table = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
+  return !has_table || read_psf1_table(data, table_at, font, reason);
 }
 
 // The code point of the UTF-8 sequence at data[at], moving at past it;
@@ -123,7 +152,6 @@ std::optional<char32_t> read_utf8(const std::vector<std::uint8_t>& data, std::si
 // 0xFE come sequences.
 bool read_psf2_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfContents& font,
                      std::string& reason) {
-  font.code_points.assign(font.glyph_count, {});
   for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
     bool in_sequences = false;
     for (;;) {
@@ -145,7 +173,7 @@ bool read_psf2_table(const std::vector<std::uint8_t>& data, std::size_t at, PsfC
         reason = "its Unicode table holds malformed UTF-8";
         return false;
       }
-      if (!in_sequences) font.code_points[glyph].push_back(*code_point);
+      if (!in_sequences) name_glyph(font, glyph, *code_point);
     }
   }
   return true;
@@ -179,29 +207,28 @@ bool decode_psf2(const std::vector<std::uint8_t>& data, PsfContents& font, std::
   }
   font.glyph_offset = header_size;
   font.glyph_count = count;
-  font.has_table = (flags & kPsf2HasTable) != 0;
-  return !font.has_table || read_psf2_table(data, static_cast<std::size_t>(table_at), font, reason);
+  const bool has_table = (flags & kPsf2HasTable) != 0;
+  return !has_table || read_psf2_table(data, static_cast<std::size_t>(table_at), font, reason);
 }
 
 // The glyph to show for a code page 437 code: the first whose Unicode list
 // names the code's character, else the glyph at the code's own index.
 std::optional<std::size_t> glyph_for(const PsfContents& font, std::size_t code) {
-  if (font.has_table) {
-    const char32_t wanted = kCp437Unicode[code];
-    for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
-      for (const char32_t code_point : font.code_points[glyph]) {
-        if (code_point == wanted) return glyph;
-      }
-    }
-  }
+  if (font.named_glyph[code]) return font.named_glyph[code];
   if (code < font.glyph_count) return code;
   return std::nullopt;
 }
 
+constexpr std::string_view kTooLarge = "it is larger than any console font (over 1 MiB)";
+
+// Reads at most one byte more than the largest console font, enough to tell
+// that a file is larger.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& data) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  data.resize(kLargestConsoleFont + 1);
+  file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(file.gcount()));
   return !file.bad();
 }
 
@@ -231,7 +258,13 @@ bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& ou
     stream.avail_out = static_cast<uInt>(chunk.size());
     status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
-    out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+    const std::size_t room = kLargestConsoleFont + 1 - out.size();
+    const std::size_t got = std::min(room, chunk.size() - stream.avail_out);
+    out.insert(out.end(), chunk.data(), chunk.data() + got);
+    if (out.size() > kLargestConsoleFont) {
+      status = Z_BUF_ERROR;  // too large to be a font: the rest is left packed
+      break;
+    }
     // No progress with input left means the stream ends early.
     if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
       status = Z_DATA_ERROR;
@@ -244,7 +277,9 @@ bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& ou
 bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& reason) {
   PsfContents contents;
   bool decoded = false;
-  if (starts_with(data, kPsf2Magic)) {
+  if (data.size() > kLargestConsoleFont) {
+    reason = kTooLarge;
+  } else if (starts_with(data, kPsf2Magic)) {
     decoded = decode_psf2(data, contents, reason);
   } else if (starts_with(data, kPsf1Magic)) {
     decoded = decode_psf1(data, contents, reason);
@@ -278,8 +313,10 @@ bool load_console_font(const std::vector<std::string>& folders, Font& font, std:
       if (!read_file(path, raw)) continue;
       std::vector<std::uint8_t> data;
       std::string why;
-      if (!gunzip(raw, data)) {
-        why = "it is not valid gzip data";
+      if (raw.size() > kLargestConsoleFont) {
+        why = kTooLarge;
+      } else if (!gunzip(raw, data)) {
+        why = data.size() > kLargestConsoleFont ? kTooLarge : "it is not valid gzip data";
       } else if (decode_psf(data, font, why)) {
         return true;
       }

@@ -62,10 +62,34 @@ Bytes psf1(const std::vector<std::uint16_t>& table, std::uint8_t height = 16) {
   return data;
 }
 
+// A PSF2 header alone, with the given glyph count and header size.
+Bytes psf2_header(std::uint32_t count, std::uint32_t header_size) {
+  Bytes data = psf2(1, {0x41, 0xFF});
+  data.resize(32);
+  for (int i = 0; i < 4; ++i) {
+    data[8 + i] = static_cast<std::uint8_t>(header_size >> (8 * i));
+    data[16 + i] = static_cast<std::uint8_t>(count >> (8 * i));
+  }
+  return data;
+}
+
+// A PSF2 font of one glyph whose Unicode list holds table_bytes bytes: 'A'
+// over and over, then the list's end.
+Bytes one_glyph_with_table_of(std::size_t table_bytes) {
+  Bytes table(table_bytes - 1, 0x41);
+  table.push_back(0xFF);
+  return psf2(1, table);
+}
+
+void write_file(const std::filesystem::path& path, const Bytes& data) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
 Bytes gzip_of(const Bytes& plain) {
   z_stream stream{};
   EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  Bytes out(plain.size() + 256);
+  Bytes out(deflateBound(&stream, static_cast<uLong>(plain.size())) + 256);
   stream.next_in = const_cast<Bytef*>(plain.data());
   stream.avail_in = static_cast<uInt>(plain.size());
   stream.next_out = out.data();
@@ -161,6 +185,9 @@ TEST(DecodePsf, RejectsDataThatIsNoUsable8x16Font) {
       {"psf2 bad UTF-8", psf2(1, {0xC3, 0x41, 0xFF})},
       {"psf2 overlong UTF-8", psf2(1, {0xC1, 0x81, 0xFF})},
       {"psf2 UTF-8 surrogate", psf2(1, {0xED, 0xA0, 0x80, 0xFF})},
+      {"psf2 absurd glyph count", psf2_header(0xFFFFFFFF, 32)},
+      {"psf2 absurd header size", psf2_header(1, 0xFFFFFFFF)},
+      {"larger than any console font", one_glyph_with_table_of(kLargestConsoleFont)},
       {"psf1 header cut", Bytes{0x36, 0x04, 0}},
       {"psf1 8 rows", psf1({}, 8)},
       {"psf1 glyphs cut", cut_psf1},
@@ -191,6 +218,73 @@ TEST(Gunzip, InflatesGzipAndPassesPlainDataThrough) {
   corrupt[corrupt.size() / 2] ^= 0xFF;
   corrupt[corrupt.size() / 2 + 1] ^= 0xFF;
   EXPECT_FALSE(gunzip(corrupt, out));
+}
+
+TEST(DecodePsf, TheFirstGlyphThatNamesACharacterHasItsCode) {
+  const Bytes table = {
+      0x42, 0x41, 0x42, 0xFF,  // glyph 0: 'B', 'A', 'B' again
+      0x41, 0xFF,              // glyph 1: 'A' again
+      0x43, 0x41, 0xFF,        // glyph 2: 'C', 'A' again
+  };
+  Font font;
+  std::string reason;
+  ASSERT_TRUE(decode_psf(psf2(3, table), font, reason)) << reason;
+  EXPECT_EQ(font.glyphs['A'], marked(1));
+  EXPECT_EQ(font.glyphs['B'], marked(1));
+  EXPECT_EQ(font.glyphs['C'], marked(3));
+}
+
+TEST(Gunzip, StopsAtTheLargestConsoleFont) {
+  const Bytes bomb = gzip_of(Bytes(16 << 20, 0));  // 16 MiB of zeros, 16 KB packed
+  Bytes out;
+  EXPECT_FALSE(gunzip(bomb, out));
+  EXPECT_EQ(out.size(), kLargestConsoleFont + 1) << "no more is unpacked than it takes to tell";
+
+  const Bytes just_fits(kLargestConsoleFont, 0x41);
+  ASSERT_TRUE(gunzip(gzip_of(just_fits), out));
+  EXPECT_EQ(out, just_fits);
+}
+
+// A hostile font: one glyph and a Unicode table of 16 MiB, which packs into
+// a few kilobytes. It is refused for its size, whether packed or not, and a
+// font just under the limit is still read.
+TEST(LoadConsoleFont, RefusesAFontLargerThanAnyConsoleFont) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("console_font_large_" + std::to_string(std::random_device{}()));
+  const std::vector<std::string> folders = {folder.string()};
+  std::filesystem::create_directories(folder);
+  const Bytes hostile = one_glyph_with_table_of(16 << 20);
+  const Bytes packed = gzip_of(hostile);
+  ASSERT_LT(packed.size(), 64u << 10);
+  struct Case {
+    const char* file;
+    const Bytes* data;
+  };
+  for (const Case& c : {Case{"default8x16.psf.gz", &packed}, Case{"default8x16.psf", &hostile}}) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    write_file(folder / c.file, *c.data);
+    Font font;
+    font.glyphs['A'] = marked(0x5A);
+    std::string reason;
+    EXPECT_FALSE(load_console_font(folders, font, reason)) << c.file;
+    EXPECT_NE(reason.find((folder / c.file).string() + " cannot be used: it is larger than any "
+                                                       "console font (over 1 MiB)"),
+              std::string::npos)
+        << reason;
+    EXPECT_NE(reason.find("console-data"), std::string::npos) << reason;
+    EXPECT_EQ(font.glyphs['A'], marked(0x5A)) << c.file;
+  }
+
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  write_file(folder / "default8x16.psf.gz",
+             gzip_of(one_glyph_with_table_of(kLargestConsoleFont - 64)));
+  Font font;
+  std::string reason;
+  EXPECT_TRUE(load_console_font(folders, font, reason)) << reason;
+  EXPECT_EQ(font.glyphs['A'], marked(1));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LoadConsoleFont, ReadsFromTheGivenFoldersAndNamesThePackageWhenNothingIsThere) {
