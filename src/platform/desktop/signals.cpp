@@ -42,16 +42,24 @@ extern "C" void note_continue(int) {
   errno = saved_errno;
 }
 
-// restart: whether calls the signal breaks into go on by themselves.
-void install(int number, void (*handler)(int), bool restart, struct sigaction& previous) {
+// restart: whether calls the signal breaks into go on by themselves;
+// keep_ignored: whether a signal found ignored is left so.
+void install(int number, void (*handler)(int), bool restart, bool keep_ignored,
+             struct sigaction& previous) {
+  sigaction(number, nullptr, &previous);
+  if (keep_ignored && is_ignored(previous)) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = restart ? SA_RESTART : 0;
-  sigaction(number, &action, &previous);
+  sigaction(number, &action, nullptr);
 }
 
 }  // namespace
+
+bool is_ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
 
 bool open_wake_pipe(SignalWatch& watch) {
   if (watch.wake_read >= 0) return true;
@@ -80,11 +88,13 @@ void install_signal_handlers(SignalWatch& watch) {
   received_signal.store(0);  // watched from now on; nothing came before the handlers
   continued.store(false);
   // Not restarted: a blocked poll or read returns to look.
-  install(SIGTERM, note_signal, false, watch.previous_term);
-  install(SIGHUP, note_signal, false, watch.previous_hup);
-  install(SIGINT, note_signal, false, watch.previous_int);
-  // The wake pipe is enough for it; nothing else need notice.
-  install(SIGCONT, note_continue, true, watch.previous_cont);
+  install(SIGTERM, note_signal, false, true, watch.previous_term);
+  install(SIGHUP, note_signal, false, true, watch.previous_hup);
+  install(SIGINT, note_signal, false, true, watch.previous_int);
+  // The wake pipe is enough for it; nothing else need notice. Watched even
+  // when found ignored: ignoring it cannot keep a stopped process from going
+  // on, and it is what tells that the terminal is to be taken again.
+  install(SIGCONT, note_continue, true, false, watch.previous_cont);
   watch.handlers_installed = true;
 }
 

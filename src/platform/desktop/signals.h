@@ -2,7 +2,9 @@
 // The termination signals (SIGTERM, SIGHUP, SIGINT) are only noted when they
 // come: the program ends in its own time, giving the console back. So is
 // SIGCONT, after which the terminal is to be taken again. A pipe written on
-// each of these signals wakes whatever is waiting.
+// each of these signals wakes whatever is waiting. A termination signal that
+// the program was started with ignored (under nohup, or after trap '' HUP)
+// stays ignored: whoever started the program asked for that.
 
 #include <signal.h>
 
@@ -18,6 +20,9 @@ struct SignalWatch {
   struct sigaction previous_cont {};
   bool pipe_ignored = false;
 };
+
+// Whether the action ignores its signal.
+bool is_ignored(const struct sigaction& action);
 
 // Makes the wake pipe; false when the system has no pipe to give.
 bool open_wake_pipe(SignalWatch& watch);

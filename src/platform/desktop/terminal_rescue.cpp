@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/desktop/sanitizer.h"
+#include "platform/desktop/signals.h"
+
 namespace quombel {
 
 namespace {
@@ -18,17 +21,20 @@ std::atomic<bool> in_force{false};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs lock-free atomics");
 
-void give_back_if_in_force() {
-  if (in_force.exchange(false)) set_terminal_settings(rescue_settings);
-}
+// The faults, which follow SIGTSTP in kRescuedSignals, are the sanitizer's to
+// report in its build.
+constexpr std::size_t kWatchedCount = kAddressSanitizer ? 3 : kRescuedSignals.size();
+static_assert(kRescuedSignals[2] == SIGTSTP && kRescuedSignals[3] == SIGSEGV);
 
 extern "C" void give_back_at_exit() {
-  give_back_if_in_force();
+  give_back_terminal_now();
 }
 
+// A real fault happens again once the handler returns, and then meets the
+// default action.
 extern "C" void give_back_and_go_on(int number) {
   const int saved_errno = errno;
-  give_back_if_in_force();
+  give_back_terminal_now();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -38,14 +44,10 @@ extern "C" void give_back_and_go_on(int number) {
   errno = saved_errno;
 }
 
-bool ignored(const struct sigaction& action) {
-  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
-}
-
 // A signal that the program was started with ignored stays ignored.
 void install(int number, struct sigaction& previous) {
   sigaction(number, nullptr, &previous);
-  if (ignored(previous)) return;
+  if (is_ignored(previous)) return;
   struct sigaction action {};
   action.sa_handler = give_back_and_go_on;
   sigemptyset(&action.sa_mask);
@@ -61,18 +63,16 @@ void arm_terminal_rescue(TerminalRescue& rescue, const termios& saved) {
   (void)hooked;
   rescue_settings = saved;
   in_force.store(true);
-  install(SIGABRT, rescue.previous_abort);
-  install(SIGQUIT, rescue.previous_quit);
-  install(SIGTSTP, rescue.previous_stop);
+  for (std::size_t i = 0; i < kWatchedCount; ++i) install(kRescuedSignals[i], rescue.previous[i]);
   rescue.armed = true;
 }
 
 void disarm_terminal_rescue(TerminalRescue& rescue) {
   if (!rescue.armed) return;
   in_force.store(false);
-  sigaction(SIGABRT, &rescue.previous_abort, nullptr);
-  sigaction(SIGQUIT, &rescue.previous_quit, nullptr);
-  sigaction(SIGTSTP, &rescue.previous_stop, nullptr);
+  for (std::size_t i = 0; i < kWatchedCount; ++i) {
+    sigaction(kRescuedSignals[i], &rescue.previous[i], nullptr);
+  }
   rescue.armed = false;
 }
 
@@ -85,6 +85,10 @@ void rearm_terminal_rescue(const TerminalRescue& rescue) {
   in_force.store(true);
   struct sigaction before {};
   install(SIGTSTP, before);
+}
+
+void give_back_terminal_now() {
+  if (in_force.exchange(false)) set_terminal_settings(rescue_settings);
 }
 
 int set_terminal_settings(const termios& settings) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/desktop/display_connection.h"
 #include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/window_scale.h"
 
@@ -105,10 +106,11 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (shows_nothing(driver) && !driver_named_by_user(driver))) {
-    return fail(window, reason,
-                std::string("cannot open a window: no graphical session (SDL found only its ") +
-                    (driver != nullptr ? driver : "unknown") + " driver)");
+    return fail(
+        window, reason,
+        "cannot open a window: " + no_display_reason(driver != nullptr ? driver : "unknown"));
   }
+  watch_display_connection();
 
   SDL_Rect desktop{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);

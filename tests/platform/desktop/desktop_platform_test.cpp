@@ -16,10 +16,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/desktop/sanitizer.h"
 
 namespace quombel {
 namespace {
@@ -109,11 +115,23 @@ TEST(DesktopPlatformDeathTest, TheTerminalComesBackOnWaysOutTheProgramDoesNotCho
     void (*end)();
     std::function<bool(int)> ended;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a library calls exit()", [] { std::exit(3); }, ::testing::ExitedWithCode(3)},
       {"abort()", [] { std::abort(); }, ::testing::KilledBySignal(SIGABRT)},
       {"SIGQUIT", [] { raise(SIGQUIT); }, ::testing::KilledBySignal(SIGQUIT)},
   };
+  // Under the address sanitizer the faults are its to report.
+  if (!kAddressSanitizer) {
+    cases.push_back({"a stray pointer",
+                     [] {
+                       volatile int* volatile nowhere = nullptr;
+                       *nowhere = 1;
+                     },
+                     ::testing::KilledBySignal(SIGSEGV)});
+    cases.push_back({"SIGBUS", [] { raise(SIGBUS); }, ::testing::KilledBySignal(SIGBUS)});
+    cases.push_back({"SIGFPE", [] { raise(SIGFPE); }, ::testing::KilledBySignal(SIGFPE)});
+    cases.push_back({"SIGILL", [] { raise(SIGILL); }, ::testing::KilledBySignal(SIGILL)});
+  }
   for (const Case& c : cases) {
     const OwnTerminal terminal;
     ASSERT_GE(terminal.slave, 0);
@@ -129,6 +147,36 @@ TEST(DesktopPlatformDeathTest, TheTerminalComesBackOnWaysOutTheProgramDoesNotCho
         c.ended, "")
         << c.name;
     EXPECT_FALSE(is_raw(terminal.slave)) << c.name;
+  }
+}
+
+// As under nohup, or after trap '' HUP in the shell that started the program.
+TEST(DesktopPlatformDeathTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (const int number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) {
+    const OwnTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    EXPECT_EXIT(
+        {
+          signal(number, SIG_IGN);
+          start_on_own_terminal(terminal);
+          const std::unique_ptr<Platform> platform = make_desktop_platform();
+          platform->take_console();
+          std::string faults;
+          if (!is_raw(STDIN_FILENO)) faults += "the terminal was not taken; ";
+          struct sigaction during {};
+          sigaction(number, nullptr, &during);
+          if (during.sa_handler != SIG_IGN) faults += "taken over; ";
+          raise(number);
+          if (platform->termination_signal() != 0) faults += "taken as a request to end; ";
+          platform->restore_console();
+          struct sigaction after {};
+          sigaction(number, nullptr, &after);
+          if (after.sa_handler != SIG_IGN) faults += "not ignored at the end; ";
+          std::fputs(faults.c_str(), stderr);
+          std::_Exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << strsignal(number);
   }
 }
 
@@ -288,26 +336,75 @@ TEST(DesktopPlatform, TheTextScreenIsLeftAloneWhenOutputIsNoTerminal) {
   EXPECT_EQ(std::string(bytes, count > 0 ? static_cast<std::size_t>(count) : 0), "x");
 }
 
-TEST(DesktopPlatform, NoGraphicalSessionMeansNoDisplay) {
-  // With no session SDL would quietly fall back to a driver that shows nothing.
-  const char* display = std::getenv("DISPLAY");
-  const std::string saved = display != nullptr ? display : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+// An X display number that no server holds on this machine.
+std::string absent_x_display() {
+  for (int number = 57;; ++number) {
+    const std::string digits = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + digits) &&
+        !std::filesystem::exists("/tmp/.X" + digits + "-lock")) {
+      return ":" + digits;
+    }
+  }
+}
+
+// Sets an environment variable for the life of the object; null unsets it.
+struct ScopedEnv {
+  std::string name;
+  std::optional<std::string> saved;
+  ScopedEnv(const char* variable, const char* value) : name(variable) {
+    if (const char* old = std::getenv(variable)) saved = old;
+    if (value != nullptr) {
+      setenv(variable, value, 1);
+    } else {
+      unsetenv(variable);
+    }
+  }
+  ~ScopedEnv() {
+    if (saved) {
+      setenv(name.c_str(), saved->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+};
+
+TEST(DesktopPlatform, WithoutADisplayTheReasonSaysWhichOneCouldNotBeReached) {
+  // With no session SDL would quietly fall back to a driver that shows
+  // nothing; the reason names the displays that were asked for.
+  const std::string x11 = absent_x_display();
+  const std::string wayland = "absent-wayland-display-" + x11.substr(1);
+  struct Case {
+    const char* x11;
+    const char* wayland;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr,
+       "cannot open a window: no graphical session (SDL found only its offscreen driver)"},
+      {"", "", "cannot open a window: no graphical session (SDL found only its offscreen driver)"},
+      {x11.c_str(), nullptr, "cannot open a window: cannot reach the display \"" + x11 + "\""},
+      {nullptr, wayland.c_str(),
+       "cannot open a window: cannot reach the Wayland display \"" + wayland + "\""},
+      {x11.c_str(), wayland.c_str(),
+       "cannot open a window: cannot reach the display \"" + x11 + "\" or the Wayland display \"" +
+           wayland + "\""},
+  };
   std::uint8_t picture[kPictureWidth * kPictureHeight] = {};
   std::uint32_t revision = 0;
   DisplaySource source;
   source.attributes = picture;
   source.revision = &revision;
-  {
+  const ScopedEnv no_driver("SDL_VIDEODRIVER", nullptr);
+  for (const Case& c : cases) {
+    const ScopedEnv display("DISPLAY", c.x11);
+    const ScopedEnv wayland_display("WAYLAND_DISPLAY", c.wayland);
     const std::unique_ptr<Platform> platform = make_desktop_platform();
     std::string reason;
     EXPECT_FALSE(platform->open_display(source, reason));
-    EXPECT_NE(reason.find("no graphical session"), std::string::npos) << reason;
-    EXPECT_EQ(reason.find('\n'), std::string::npos);
+    EXPECT_EQ(reason, c.reason);
   }
-  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST(DesktopPlatform, TimeOfDayIsTheLocalWallClock) {
