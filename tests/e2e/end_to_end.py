@@ -11,6 +11,9 @@
    pass, the closing screen waits, the end of the input ends the program.
 5. Standard input that ends in the middle of the dialogue, with standard output
    in a file: the error line lands in the file and the status is its number.
+6. Started with SIGHUP ignored, as under nohup: a SIGHUP changes nothing.
+7. Its X server killed under it: the terminal comes back, one line says the
+   display connection was lost, and the status is 57.
 """
 
 import ctypes
@@ -22,6 +25,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -57,14 +61,15 @@ def start_x_server():
     return server, ":" + number.decode().strip()
 
 
-def xdotool(*args, timeout=20):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout)
+def xdotool(*args, timeout=20, env=None):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout,
+                          env=env)
 
 
-def find_window(pid, timeout=20):
+def find_window(pid, timeout=20, env=None):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = xdotool("search", "--onlyvisible", "--pid", str(pid))
+        found = xdotool("search", "--onlyvisible", "--pid", str(pid), env=env)
         ids = found.stdout.split()
         if ids:
             return ids[0]
@@ -143,12 +148,18 @@ class TerminalRun:
     """The program in a terminal of its own, so that standard input and output
     are the console, with its window found."""
 
-    def __init__(self, env, label):
+    def __init__(self, env, label, ignored=()):
         self.master, slave = pty.openpty()
+
+        def ignore_signals():
+            for number in ignored:
+                signal.signal(number, signal.SIG_IGN)
+
         self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
-                                        env=env, start_new_session=True)
+                                        env=env, start_new_session=True,
+                                        preexec_fn=ignore_signals if ignored else None)
         os.close(slave)
-        self.window = find_window(self.process.pid)
+        self.window = find_window(self.process.pid, env=env)
         check(self.window is not None, f"{label}: the window opens")
         time.sleep(0.3)
 
@@ -160,6 +171,10 @@ class TerminalRun:
         for byte in text:
             os.write(self.master, bytes([byte]))
             time.sleep(pause)
+
+    def raw(self):
+        """Whether the terminal is raw: the two ends of a pseudo-terminal share their settings."""
+        return not termios.tcgetattr(self.master)[3] & termios.ICANON
 
     def finish(self):
         """The exit status (None when it did not end) and what reached the terminal."""
@@ -235,6 +250,34 @@ def ended_from_outside(env):
     check(terminal.endswith(CLEAR), "SIGTERM: the terminal is given back blank")
 
 
+def hang_up_ignored(env):
+    run = TerminalRun(env, "nohup", ignored=[signal.SIGHUP])
+    run.process.send_signal(signal.SIGHUP)
+    time.sleep(0.8)
+    check(run.running(), "nohup: a SIGHUP ignored from the start leaves the program running")
+    run.process.send_signal(signal.SIGTERM)
+    status, _ = run.finish()
+    check(status == 128 + signal.SIGTERM, f"nohup: SIGTERM still ends it, status 143 (got {status})")
+
+
+def display_lost(env):
+    server, display = start_x_server()
+    env = dict(env, DISPLAY=display)
+    run = TerminalRun(env, "display lost")
+    time.sleep(0.5)
+    raw_while_running = run.raw()
+    server.kill()
+    server.wait()
+    status = wait_exit(run.process, 20)
+    given_back = not run.raw()
+    _, terminal = run.finish()
+    check(raw_while_running and given_back, "display lost: the terminal is given back")
+    check(status == 57, f"display lost: exit status 57 (got {status})")
+    line = f'the connection to the display "{display}" was lost'.encode()
+    check(terminal.rstrip(b"\r\n").endswith(line) and terminal.count(b"\n") == 1,
+          f"display lost: one line of its own says so ({terminal[-200:]!r})")
+
+
 def answers_on_a_pipe(env):
     process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, env=env)
@@ -269,6 +312,8 @@ def main():
         ended_from_outside(env)
         answers_on_a_pipe(env)
         error_to_a_file(env)
+        hang_up_ignored(env)
+        display_lost(env)
     finally:
         server.terminate()
         server.wait()
