@@ -11,6 +11,7 @@
 
 #include "platform/desktop/bell.h"
 #include "platform/desktop/event_bridge.h"
+#include "platform/desktop/sanitizer.h"
 #include "platform/desktop/signals.h"
 #include "platform/desktop/stdin_buffer.h"
 #include "platform/desktop/terminal.h"
@@ -171,6 +172,7 @@ class DesktopPlatform : public Platform {
     shut_down();
     std::fflush(stdout);
     std::fflush(stderr);
+    check_for_leaks();  // _Exit skips the check a sanitizer build makes at exit
     std::_Exit(status);
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the address sanitizer changes in a build that has it: the faults
-// (SIGSEGV and the like) are its to report, and the leak check it would run
-// at exit must be asked for, since the process ends through _Exit.
+// (SIGSEGV and the like) are its to report, the leak check it would run at
+// exit must be asked for, since the process ends through _Exit, and no
+// library is unloaded, so that the check sees all that they hold.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOMBEL_ADDRESS_SANITIZER 1
