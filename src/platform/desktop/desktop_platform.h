@@ -8,6 +8,8 @@
 // - window, window_scale, event_bridge: the SDL window and how the picture
 //   fills it; the thread that wakes SDL's event wait for the terminal,
 //   standard input and signals.
+// - display_connection: the display that could not be reached, and the end
+//   when the display's connection is lost.
 // - sdl_keys, terminal_keys, terminal_sequences, terminfo_keys, pc_keys,
 //   utf8_cp437: key events and terminal bytes made PC key presses; pc_keys
 //   holds the codes both sides share.
@@ -16,6 +18,8 @@
 // - stdin_buffer: standard input read ahead when it is not the console.
 // - bell, quiet_stderr: the beep; libraries' own complaints kept off the
 //   terminal.
+// - sanitizer: what a sanitizer build changes: the faults left to it, the
+//   leak check before the end.
 
 #include <memory>
 
