@@ -1,8 +1,8 @@
 #pragma once
 // The terminal's own settings, kept where an exit hook and a signal handler can
 // reach them, so that the ways out the program does not choose give the
-// terminal back too: a library that calls exit() (Xlib does when the X
-// connection breaks), an abort, SIGQUIT, a stop by SIGTSTP, and the faults
+// terminal back too: a library that calls exit() (Xlib does on an X
+// protocol error), an abort, SIGQUIT, a stop by SIGTSTP, and the faults
 // SIGSEGV, SIGBUS, SIGFPE and SIGILL. In a sanitizer build the faults are left
 // to the sanitizer, which reports them.
 
