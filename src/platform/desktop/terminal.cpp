@@ -52,6 +52,9 @@ void take_terminal(Terminal& terminal) {
   if (!terminal.stdin_tty || terminal.raw) return;
   if (tcgetattr(STDIN_FILENO, &terminal.saved) != 0) return;
   terminal.keys = terminfo_key_map(STDIN_FILENO);
+  // What the user's terminal sends for Backspace, whatever its description says.
+  const cc_t erase = terminal.saved.c_cc[VERASE];
+  terminal.keys.erase = erase == _POSIX_VDISABLE ? 0 : erase;
   for (KeySequence& sequence : fallback_key_sequences()) {
     terminal.keys.sequences.push_back(std::move(sequence));
   }
@@ -75,7 +78,10 @@ void give_back_terminal(Terminal& terminal) {
 
 void resume_terminal(Terminal& terminal) {
   if (!terminal.raw) return;
-  terminal.paused = tcgetpgrp(STDIN_FILENO) != getpgrp();
+  // A terminal that is read but is not the controlling one has no foreground
+  // to be kept out of (tcgetpgrp fails): it is the program's still.
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  terminal.paused = foreground >= 0 && foreground != getpgrp();
   if (terminal.paused) return;
   rearm_terminal_rescue(terminal.rescue);
   const termios raw = raw_settings(terminal.saved);

@@ -35,15 +35,17 @@ Terminal describe_terminal();
 
 // When standard input is a terminal: keeps its settings and sets it raw (no
 // signal keys, no line editing, no echo, no flow control and CR left as CR, so
-// that Ctrl+C, Ctrl+S and Enter arrive as the bytes 3, 19 and 13).
+// that Ctrl+C, Ctrl+S and Enter arrive as the bytes 3, 19 and 13), and keeps
+// its erase character as a Backspace byte.
 // Giving back is skipped when a stop has given the settings back already, and
 // is not stopped itself when the process is in the background.
 void take_terminal(Terminal& terminal);
 void give_back_terminal(Terminal& terminal);
 
-// After the process was continued (SIGCONT): in the foreground the raw mode
-// and the watch on stops are set again; in the background the terminal is
-// left to the shell, its keys unread, until a later continue.
+// After the process was continued (SIGCONT): in the foreground, or on a
+// terminal that is not the controlling one, the raw mode and the watch on
+// stops are set again; in the background the terminal is left to the shell,
+// its keys unread, until a later continue.
 void resume_terminal(Terminal& terminal);
 
 // The file descriptor to watch for typed keys, or -1 when none is read.

@@ -12,8 +12,13 @@ constexpr char kEsc = '\x1b';
 // Longer than any key sequence; what grows beyond it is garbage.
 constexpr std::size_t kLongestSequence = 32;
 
+bool is_backspace(const TerminalKeyMap& map, std::uint8_t byte) {
+  return byte == 0x7F || byte == 0x08 || byte == map.backspace ||
+         (map.erase != 0 && byte == map.erase);
+}
+
 KeyPress plain_press(const TerminalKeyMap& map, std::uint8_t byte) {
-  if (byte == map.backspace) return kBackspacePress;
+  if (is_backspace(map, byte)) return kBackspacePress;
   if (byte == 0) return extended_press(3);  // Ctrl+2 and Ctrl+Space send NUL
   return KeyPress{byte, 0};
 }
@@ -74,47 +79,111 @@ void escape_then(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint
   take_byte(parser, map, byte, out);
 }
 
+// What the terminal's own description makes of an escape sequence begun.
+struct MapMatch {
+  std::optional<KeyPress> press;  // it is one of the sequences named
+  bool prefix = false;            // it begins one of them
+};
+
+MapMatch match_map(const TerminalKeyMap& map, std::string_view begun) {
+  MapMatch match;
+  for (const KeySequence& sequence : map.sequences) {
+    if (sequence.bytes == begun) return MapMatch{sequence.press, false};
+    if (sequence.bytes.size() > begun.size() &&
+        sequence.bytes.compare(0, begun.size(), begun) == 0) {
+      match.prefix = true;
+    }
+  }
+  return match;
+}
+
+bool is_control_sequence(std::string_view begun) {
+  return begun[1] == '[' || begun[1] == 'O';
+}
+
+// How far a control sequence begun (ESC, '[' or 'O', and more) has come.
+enum class Progress {
+  goes_on,   // its final byte is still to come
+  complete,  // it has its final byte
+  overlong,  // too long for any key
+  broken,    // broken off by a byte that has no place in it
+};
+
+Progress control_sequence_progress(std::string_view begun) {
+  if (begun.size() == 2) return Progress::goes_on;
+  const auto last = static_cast<std::uint8_t>(begun.back());
+  if (last >= 0x40 && last <= 0x7E) return Progress::complete;
+  if (last < 0x20 || last > 0x3F) return Progress::broken;
+  return begun.size() < kLongestSequence ? Progress::goes_on : Progress::overlong;
+}
+
+// ESC ESC and more: Alt with the key whose whole sequence follows the first
+// ESC, as rxvt sends it. When no key's sequence follows, the first ESC is Esc
+// by itself and the rest is taken afresh.
+void resolve_alt_sequence(TerminalKeyParser& parser, const TerminalKeyMap& map,
+                          std::vector<KeyPress>& out) {
+  const std::string_view key = std::string_view(parser.pending).substr(1);
+  if (key.size() < 2) return;  // ESC ESC: Alt+Esc at the pause, unless a sequence follows
+  const MapMatch match = match_map(map, key);
+  std::optional<KeyPress> press = match.press;
+  if (!press && match.prefix) return;
+  if (!press && is_control_sequence(key)) {
+    const Progress progress = control_sequence_progress(key);
+    if (progress == Progress::goes_on) return;
+    if (progress == Progress::complete) press = control_sequence_key(key);
+  }
+  if (press) press = alt_form(*press);
+  if (press) {
+    out.push_back(*press);
+    parser.pending.clear();
+    return;
+  }
+  out.push_back(kEscPress);
+  const std::string rest(key);
+  parser.pending.clear();
+  for (const char c : rest) take_byte(parser, map, static_cast<std::uint8_t>(c), out);
+}
+
 // Looks at the escape sequence begun so far, after a byte has joined it.
 void resolve_pending(TerminalKeyParser& parser, const TerminalKeyMap& map,
                      std::vector<KeyPress>& out) {
   const std::string& p = parser.pending;
   if (p.size() < 2) return;
-  bool known_prefix = false;
-  for (const KeySequence& sequence : map.sequences) {
-    if (sequence.bytes == p) {
-      out.push_back(sequence.press);
-      parser.pending.clear();
-      return;
-    }
-    if (sequence.bytes.size() > p.size() && sequence.bytes.compare(0, p.size(), p) == 0) {
-      known_prefix = true;
-    }
+  const MapMatch match = match_map(map, p);
+  if (match.press) {
+    out.push_back(*match.press);
+    parser.pending.clear();
+    return;
   }
-  if (known_prefix) return;
+  if (match.prefix) return;
+  if (p[1] == kEsc) {
+    resolve_alt_sequence(parser, map, out);
+    return;
+  }
 
   const auto last = static_cast<std::uint8_t>(p.back());
-  if (p[1] == '[' || p[1] == 'O') {
-    if (p.size() == 2) return;
-    if (last >= 0x40 && last <= 0x7E) {
-      if (p == "\x1b[M") {  // a mouse report: three bytes of button and place follow
-        parser.dropping = Dropping::mouse_report;
-        parser.report_left = 3;
-      } else if (const std::optional<KeyPress> press = control_sequence_key(p)) {
-        out.push_back(*press);
-      }
-      parser.pending.clear();
-      return;
+  if (is_control_sequence(p)) {
+    switch (control_sequence_progress(p)) {
+      case Progress::goes_on:
+        return;
+      case Progress::complete:
+        if (p == "\x1b[M") {  // a mouse report: three bytes of button and place follow
+          parser.dropping = Dropping::mouse_report;
+          parser.report_left = 3;
+        } else if (const std::optional<KeyPress> press = control_sequence_key(p)) {
+          out.push_back(*press);
+        }
+        parser.pending.clear();
+        return;
+      case Progress::overlong:  // the rest of it goes too
+        parser.pending.clear();
+        parser.dropping = Dropping::control_sequence;
+        return;
+      case Progress::broken:  // by a control byte, ESC or other text: the byte counts afresh
+        parser.pending.clear();
+        take_byte(parser, map, last, out);
+        return;
     }
-    if (last >= 0x20 && last <= 0x3F && p.size() < kLongestSequence) return;  // goes on
-    parser.pending.clear();
-    // Too long for any key: the rest of it goes too.
-    if (last >= 0x20 && last <= 0x3F) {
-      parser.dropping = Dropping::control_sequence;
-      return;
-    }
-    // Broken off, by a control byte, ESC or other text: drop it, and take the byte afresh.
-    take_byte(parser, map, last, out);
-    return;
   }
   if (begins_control_string(p[1])) {
     // ESC and the introducer alone, then a pause, is Alt with that key (at the flush).
@@ -122,11 +191,6 @@ void resolve_pending(TerminalKeyParser& parser, const TerminalKeyMap& map,
     parser.pending.clear();
     parser.dropping = Dropping::control_string;
     drop_byte(parser, map, last, out);
-    return;
-  }
-  if (last == static_cast<std::uint8_t>(kEsc)) {
-    out.push_back(kEscPress);
-    parser.pending.assign(1, kEsc);
     return;
   }
   escape_then(parser, map, last, out);
@@ -175,6 +239,11 @@ void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out) {
   // Whatever was being dropped is over once the bytes pause.
   parser.dropping = Dropping::nothing;
+  if (parser.pending.size() > 2 && parser.pending[1] == kEsc) {
+    // No key's sequence came whole after the first ESC: it is Esc by itself.
+    out.push_back(kEscPress);
+    parser.pending.erase(0, 1);
+  }
   if (parser.pending.empty()) return;
   const std::string pending = std::move(parser.pending);
   parser.pending.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The bytes a terminal sends for keys, as PC key presses, one byte at a time:
 // plain bytes are characters (UTF-8 becomes code page 437), and a complete
-// escape sequence goes to the table in terminal_sequences.h. A lone ESC is
+// escape sequence goes to the table in terminal_sequences.h; ESC before a
+// byte or before a key's whole sequence is Alt with that key. A lone ESC is
 // only known once no more bytes follow it for a moment; the caller times that
 // and then flushes.
 // What the terminal sends that is no key is dropped whole: unknown or overlong
@@ -20,10 +21,13 @@
 namespace quombel {
 
 // What the terminal is known to send. Sequences named here are matched
-// first; the common xterm and vt forms are understood in any case.
+// first; the common xterm and vt forms are understood in any case. DEL and
+// ^H are Backspace whatever the terminal says: the byte its description
+// names is often not the one the terminal in use sends.
 struct TerminalKeyMap {
   std::vector<KeySequence> sequences;
-  std::uint8_t backspace = 127;  // the byte the Backspace key sends
+  std::uint8_t backspace = 127;  // the byte the Backspace key sends, by its description
+  std::uint8_t erase = 0;        // the erase character it was set to, 0 for none
 };
 
 // What the bytes being dropped belong to.
@@ -54,8 +58,8 @@ void feed_terminal_bytes(TerminalKeyParser& parser, const TerminalKeyMap& map,
 bool terminal_keys_pending(const TerminalKeyParser& parser);
 
 // Takes what the parser holds as complete: ESC alone is Esc, ESC and one
-// more byte is Alt with that key; a longer unfinished sequence is dropped,
-// and so is the rest of whatever was being dropped.
+// more byte is Alt with that key (ESC ESC is Alt+Esc); a longer unfinished
+// sequence is dropped, and so is the rest of whatever was being dropped.
 void flush_terminal_keys(TerminalKeyParser& parser, const TerminalKeyMap& map,
                          std::vector<KeyPress>& out);
 

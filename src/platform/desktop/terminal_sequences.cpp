@@ -185,6 +185,8 @@ std::optional<KeyPress> decode_sequence(const ControlSequence& s) {
 
 std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
   switch (byte) {
+    case 27:
+      return extended_press(1);
     case 127:
     case 8:
       return extended_press(14);
@@ -199,6 +201,26 @@ std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
   char key = static_cast<char>(byte);
   if (const std::size_t at = kShifted.find(key); at != std::string_view::npos) key = kUnshifted[at];
   return alt_char_press(key);
+}
+
+std::optional<KeyPress> alt_form(KeyPress press) {
+  if (press == kShiftTabPress) return alt_for_byte('\t');  // Alt+Tab, Shift or not
+  constexpr PcModifiers kAlt{false, false, true};
+  // The forms a key's sequence gives it without Alt, and Alt already.
+  constexpr PcModifiers kForms[] = {{}, {true, false, false}, {false, true, false}, kAlt};
+  constexpr CursorKey kCursorKeys[] = {
+      CursorKey::home, CursorKey::up,   CursorKey::page_up,   CursorKey::left,   CursorKey::right,
+      CursorKey::end,  CursorKey::down, CursorKey::page_down, CursorKey::insert, CursorKey::del,
+  };
+  for (const PcModifiers& form : kForms) {
+    for (const CursorKey key : kCursorKeys) {
+      if (cursor_key_press(key, form) == press) return cursor_key_press(key, kAlt);
+    }
+    for (int number = 1; number <= 12; ++number) {
+      if (function_key_press(number, form) == press) return function_key_press(number, kAlt);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<KeyPress> control_sequence_key(std::string_view sequence) {

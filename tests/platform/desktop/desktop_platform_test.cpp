@@ -27,6 +27,8 @@
 
 #include "platform/desktop/sanitizer.h"
 
+#include "own_terminal.h"
+
 namespace quombel {
 namespace {
 
@@ -65,40 +67,20 @@ struct SwappedFd {
   }
 };
 
-// A terminal of the test's own. The test keeps both ends open, so that the
-// settings can be read after a child that used it has ended.
-struct OwnTerminal {
-  int master = -1;
-  int slave = -1;
-  std::string name;
-
-  OwnTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    name = ptsname(master);
-    slave = open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  }
-  ~OwnTerminal() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-  OwnTerminal(const OwnTerminal&) = delete;
-  OwnTerminal& operator=(const OwnTerminal&) = delete;
-};
-
 bool is_raw(int fd) {
   termios settings{};
   return tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) == 0;
 }
 
 // In a child process: a session of its own with the terminal as its
-// controlling terminal and standard input, and no core files.
-void start_on_own_terminal(const OwnTerminal& terminal) {
+// standard input, and as its controlling terminal unless told otherwise, and
+// no core files.
+void start_on_own_terminal(const OwnTerminal& terminal, bool controlling = true) {
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   setsid();
-  const int fd = open(terminal.name.c_str(), O_RDWR);
-  ioctl(fd, TIOCSCTTY, 0);
+  const int fd = open(terminal.name.c_str(), O_RDWR | (controlling ? 0 : O_NOCTTY));
+  if (controlling) ioctl(fd, TIOCSCTTY, 0);
   dup2(fd, STDIN_FILENO);
   close(fd);
 }
@@ -181,31 +163,42 @@ TEST(DesktopPlatformDeathTest, ASignalIgnoredAtTheStartStaysIgnored) {
 }
 
 TEST(DesktopPlatformDeathTest, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
-  const OwnTerminal terminal;
-  ASSERT_GE(terminal.slave, 0);
-  EXPECT_EXIT(
-      {
-        start_on_own_terminal(terminal);
-        const std::unique_ptr<Platform> platform = make_desktop_platform();
-        platform->take_console();
-        std::string faults;
-        if (!is_raw(STDIN_FILENO)) faults += "not raw at the start; ";
-        // Alone in its session the process is not stopped by the system; what
-        // the program does around the stop is what shows.
-        raise(SIGTSTP);
-        if (is_raw(STDIN_FILENO)) faults += "still raw when stopped; ";
-        raise(SIGCONT);
-        platform->pause_until(platform->now() + milliseconds(20));
-        if (!is_raw(STDIN_FILENO)) faults += "not raw again after continuing; ";
-        struct sigaction stop {};
-        sigaction(SIGTSTP, nullptr, &stop);
-        if (stop.sa_handler == SIG_DFL) faults += "the next stop is not watched; ";
-        platform->restore_console();
-        if (is_raw(STDIN_FILENO)) faults += "still raw at the end; ";
-        std::fputs(faults.c_str(), stderr);
-        std::_Exit(faults.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  // A terminal that is only read, not the controlling one, has no foreground
+  // to be kept out of: its keys are read on after the continue all the same.
+  for (const bool controlling : {true, false}) {
+    const OwnTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    EXPECT_EXIT(
+        {
+          start_on_own_terminal(terminal, controlling);
+          const std::unique_ptr<Platform> platform = make_desktop_platform();
+          platform->take_console();
+          std::string faults;
+          if (!is_raw(STDIN_FILENO)) faults += "not raw at the start; ";
+          // Alone in its session the process is not stopped by the system; what
+          // the program does around the stop is what shows.
+          raise(SIGTSTP);
+          if (is_raw(STDIN_FILENO)) faults += "still raw when stopped; ";
+          raise(SIGCONT);
+          platform->pause_until(platform->now() + milliseconds(20));
+          if (!is_raw(STDIN_FILENO)) faults += "not raw again after continuing; ";
+          struct sigaction stop {};
+          sigaction(SIGTSTP, nullptr, &stop);
+          if (stop.sa_handler == SIG_DFL) faults += "the next stop is not watched; ";
+          if (write(terminal.master, "k", 1) != 1) faults += "cannot type; ";
+          const MonotonicTime give_up = platform->now() + milliseconds(2000);
+          while (!platform->peek_key() && platform->now() < give_up) {
+            platform->pause_until(platform->now() + milliseconds(10));
+          }
+          if (platform->peek_key() != KeyPress{'k', 0}) faults += "the key typed is not read; ";
+          platform->restore_console();
+          if (is_raw(STDIN_FILENO)) faults += "still raw at the end; ";
+          std::fputs(faults.c_str(), stderr);
+          std::_Exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << (controlling ? "its controlling terminal" : "a terminal it only reads");
+  }
 }
 
 TEST(DesktopPlatform, ReadsStandardInputByteByByteToItsEnd) {

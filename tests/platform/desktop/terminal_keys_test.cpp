@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "key_press_print.h"
+#include "platform/desktop/sdl_keys.h"
 
 namespace quombel {
 namespace {
@@ -70,17 +71,16 @@ TEST(TerminalKeys, PlainBytes) {
 }
 
 TEST(TerminalKeys, LoneEscapeWaitsForTheFlush) {
-  expect_cases(xterm_map(),
-               {
-                   {"ESC alone", {"\x1b"}, {}, {chr(27)}},
-                   {"ESC ESC: the first is Esc at once", {"\x1b\x1b"}, {chr(27)}, {chr(27)}},
-                   {"ESC [ then silence is Alt+[", {"\x1b["}, {}, {ext(26)}},
-                   {"ESC O then silence is Alt+O", {"\x1bO"}, {}, {ext(24)}},
-                   {"ESC ] then silence is Alt+]", {"\x1b]"}, {}, {ext(27)}},
-                   {"ESC P then silence is Alt+P", {"\x1bP"}, {}, {ext(25)}},
-                   {"an unfinished sequence is dropped", {"\x1b[1;5"}, {}, {}},
-                   {"ESC before a control byte", {"\x1b\x03"}, {chr(27), chr(3)}, {}},
-               });
+  expect_cases(xterm_map(), {
+                                {"ESC alone", {"\x1b"}, {}, {chr(27)}},
+                                {"ESC ESC then silence is Alt+Esc", {"\x1b\x1b"}, {}, {ext(1)}},
+                                {"ESC [ then silence is Alt+[", {"\x1b["}, {}, {ext(26)}},
+                                {"ESC O then silence is Alt+O", {"\x1bO"}, {}, {ext(24)}},
+                                {"ESC ] then silence is Alt+]", {"\x1b]"}, {}, {ext(27)}},
+                                {"ESC P then silence is Alt+P", {"\x1bP"}, {}, {ext(25)}},
+                                {"an unfinished sequence is dropped", {"\x1b[1;5"}, {}, {}},
+                                {"ESC before a control byte", {"\x1b\x03"}, {chr(27), chr(3)}, {}},
+                            });
 }
 
 TEST(TerminalKeys, EscapeBeforeAKeyIsAlt) {
@@ -106,6 +106,84 @@ TEST(TerminalKeys, EscapeBeforeAKeyIsAlt) {
                                 {"Alt+Backspace", {"\x1b\x7f"}, {ext(14)}, {}},
                                 {"Alt+Enter", {"\x1b\r"}, {ext(28)}, {}},
                             });
+}
+
+// rxvt, and xterm told that Meta sends Escape, send Alt with a cursor or
+// editing key as ESC and the key's own sequence: the window's Alt codes.
+TEST(TerminalKeys, EscapeBeforeAKeysSequenceIsAltWithThatKey) {
+  expect_cases(
+      xterm_map(),
+      {
+          {"Alt+Left", {"\x1b\x1b[D"}, {ext(155)}, {}},
+          {"Alt+Up, Down, Right",
+           {"\x1b\x1b[A\x1b\x1b[B\x1b\x1b[C"},
+           {ext(152), ext(160), ext(157)},
+           {}},
+          {"Alt+Up, application mode", {"\x1b\x1bOA"}, {ext(152)}, {}},
+          {"Alt+Home, Alt+End", {"\x1b\x1b[H\x1b\x1b[4~"}, {ext(151), ext(159)}, {}},
+          {"Alt+PgUp, PgDn, Ins, Del",
+           {"\x1b\x1b[5~\x1b\x1b[6~\x1b\x1b[2~\x1b\x1b[3~"},
+           {ext(153), ext(161), ext(162), ext(163)},
+           {}},
+          {"Alt+Ctrl+Left", {"\x1b\x1b[1;5D"}, {ext(155)}, {}},
+          {"rxvt Alt+Ctrl+Right", {"\x1b\x1bOc"}, {ext(157)}, {}},
+          {"rxvt Alt+Shift+Left", {"\x1b\x1b[d"}, {ext(155)}, {}},
+          {"Alt+F1, F5, F12",
+           {"\x1b\x1bOP\x1b\x1b[15~\x1b\x1b[24~"},
+           {ext(104), ext(108), ext(140)},
+           {}},
+          {"Alt+Shift+F1", {"\x1b\x1b[1;2P"}, {ext(104)}, {}},
+          {"Linux console Alt+F1", {"\x1b\x1b[[A"}, {ext(104)}, {}},
+          {"Alt+Shift+Tab is Alt+Tab", {"\x1b\x1b[Z"}, {ext(165)}, {}},
+          {"split over reads", {"\x1b", "\x1b", "[", "D"}, {ext(155)}, {}},
+          {"Alt+Left then a letter", {"\x1b\x1b[Dx"}, {ext(155), chr('x')}, {}},
+          // Without a key's sequence after it, the first ESC is Esc, as before.
+          {"Esc then Alt+a",
+           {"\x1b\x1b"
+            "a"},
+           {chr(27), ext(30)},
+           {}},
+          {"Esc then Alt+Esc", {"\x1b\x1b\x1b"}, {chr(27)}, {ext(1)}},
+          {"Esc then a control byte", {"\x1b\x1b\x03"}, {chr(27), chr(27), chr(3)}, {}},
+          {"Esc then Alt+[", {"\x1b\x1b["}, {}, {chr(27), ext(26)}},
+          {"Esc then an unfinished sequence", {"\x1b\x1b[1;"}, {}, {chr(27)}},
+          {"Esc then an unknown sequence", {"\x1b\x1b[99~x"}, {chr(27), chr('x')}, {}},
+          {"Esc then a keypad key in application mode", {"\x1b\x1bOp"}, {chr(27), chr('0')}, {}},
+          {"Esc then a mouse report", {"\x1b\x1b[M !!y"}, {chr(27), chr('y')}, {}},
+          {"Esc then a title string", {"\x1b\x1b]0;t\x07z"}, {chr(27), chr('z')}, {}},
+      });
+}
+
+// The same Alt keys typed in the window give the same codes.
+TEST(TerminalKeys, AltWithAKeysSequenceAgreesWithTheWindow) {
+  struct Case {
+    std::string key;  // the key's own sequence
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+  };
+  const Case cases[] = {
+      {"\x1b[D", SDL_SCANCODE_LEFT, SDLK_LEFT},
+      {"\x1bOA", SDL_SCANCODE_UP, SDLK_UP},
+      {"\x1b[H", SDL_SCANCODE_HOME, SDLK_HOME},
+      {"\x1b[6~", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN},
+      {"\x1b[2~", SDL_SCANCODE_INSERT, SDLK_INSERT},
+      {"\x1b[3~", SDL_SCANCODE_DELETE, SDLK_DELETE},
+      {"\x1bOP", SDL_SCANCODE_F1, SDLK_F1},
+      {"\x1b[21~", SDL_SCANCODE_F10, SDLK_F10},
+      {"\x1b[24~", SDL_SCANCODE_F12, SDLK_F12},
+      {"\x1b[Z", SDL_SCANCODE_TAB, SDLK_TAB},
+      {"\x1b", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+  };
+  for (const Case& c : cases) {
+    TerminalKeyParser parser;
+    std::vector<KeyPress> typed;
+    feed_terminal_bytes(parser, xterm_map(), "\x1b" + c.key, typed);
+    flush_terminal_keys(parser, xterm_map(), typed);
+    const std::optional<KeyPress> window =
+        translate_sdl_key(c.scancode, c.keycode, KMOD_LALT).press;
+    ASSERT_TRUE(window.has_value()) << c.key.substr(1);
+    EXPECT_EQ(typed, std::vector<KeyPress>{*window}) << c.key.substr(1);
+  }
 }
 
 TEST(TerminalKeys, CursorAndEditingKeys) {
@@ -231,7 +309,7 @@ TEST(TerminalKeys, TheTerminalsOwnDescriptionComesFirst) {
                         {"its F1", {"\x1b[25~"}, {ext(59)}, {}},
                         {"its F2 instead of Alt+Z", {"\x1bZ"}, {ext(60)}, {}},
                         {"its Backspace", {"\x08"}, {chr(8)}, {}},
-                        {"DEL is then Ctrl+Backspace's code", {"\x7f"}, {chr(127)}, {}},
+                        {"DEL is Backspace all the same", {"\x7f"}, {chr(8)}, {}},
                         {"the xterm forms still work", {"\x1b[1;5D"}, {ext(115)}, {}},
                     });
 }
