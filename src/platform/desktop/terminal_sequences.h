@@ -2,8 +2,9 @@
 // What a complete terminal key sequence means, as a PC key press: the xterm,
 // vt and rxvt control sequences (ESC [ ... and ESC O ...) for the cursor,
 // editing and function keys with their Shift, Ctrl and Alt forms, and ESC
-// before a byte or a key's sequence as Alt with a key. Pure tables; the byte stream around them,
-// which finds where a sequence begins and ends, is terminal_keys.h.
+// before a byte or a key's sequence as Alt with a key. Pure tables; the byte
+// stream around them, which finds where a sequence begins and ends, is
+// terminal_keys.h.
 
 #include <cstdint>
 #include <optional>
