@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/desktop/display_connection.h"
+#include "platform/desktop/display_path.h"
 #include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/window_scale.h"
 
@@ -40,19 +42,89 @@ bool fail(Window& window, std::string& reason, std::string text) {
   return false;
 }
 
-void upload_picture(Window& window) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(window.texture, nullptr, &pixels, &pitch) != 0) return;
-  const std::uint8_t* attribute = window.source.attributes;
-  for (int y = 0; y < kPictureHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kPictureWidth; ++x) row[x] = window.colours[*attribute++ & 0x0F];
-  }
-  SDL_UnlockTexture(window.texture);
+// The window's surface as 32-bit pixels; nothing when it has another depth.
+SDL_Surface* window_surface(Window& window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return nullptr;
+  return surface;
 }
 
-void draw(Window& window) {
+PixelTarget target_of(SDL_Surface* surface) {
+  return PixelTarget{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                     surface->h};
+}
+
+SDL_Rect sdl_rect(const ScreenRect& r) {
+  return SDL_Rect{r.x, r.y, r.width, r.height};
+}
+
+FramePalette palette_in(const SDL_PixelFormat* format, const std::array<Rgb, 16>& palette) {
+  FramePalette colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
+  }
+  return colours;
+}
+
+// The rows to draw: all of them when the window is drawn whole, else those
+// that changed since they were last drawn.
+int rows_to_draw(Window& window, bool whole) {
+  if (!whole) return take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+  std::memcpy(window.shown.data(), window.source.attributes, window.shown.size());
+  window.bands[0] = RowBand{0, kPictureHeight};
+  return 1;
+}
+
+// The surface path: the changed rows are converted, magnified and sent
+// straight into the window's surface, and only they go to the display.
+void draw_on_surface(Window& window, bool whole) {
+  SDL_Surface* surface = window_surface(window);
+  if (surface == nullptr) return;
+  const ScreenRect place = picture_rect(surface->w, surface->h);
+  const int bands = rows_to_draw(window, whole);
+  if (bands == 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const ScreenRect& border : border_rects(surface->w, surface->h, place)) {
+      if (border.width == 0) continue;
+      const SDL_Rect area = sdl_rect(border);
+      SDL_FillRect(surface, &area, black);
+    }
+  }
+  std::array<SDL_Rect, kMostRowBands> sent{};
+  int count = 0;
+  for (int i = 0; i < bands; ++i) {
+    const ScreenRect covered = draw_picture_rows(window.source.attributes, window.colours,
+                                                 window.bands[i], place, target_of(surface));
+    if (covered.width > 0) sent[count++] = sdl_rect(covered);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window.window);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
+  }
+}
+
+// The renderer path: the changed rows go into the texture, which the
+// renderer scales into the window.
+void draw_with_renderer(Window& window, bool whole) {
+  const int bands = rows_to_draw(window, whole);
+  for (int i = 0; i < bands; ++i) {
+    const RowBand band = window.bands[i];
+    const SDL_Rect rows{0, band.first, kPictureWidth, band.count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return;
+    const PixelTarget target{static_cast<std::uint32_t*>(pixels), pitch / 4, kPictureWidth,
+                             band.count};
+    draw_picture_rows(window.source.attributes + band.first * kPictureWidth, window.colours,
+                      RowBand{0, band.count}, ScreenRect{0, 0, kPictureWidth, kPictureHeight},
+                      target);
+    SDL_UnlockTexture(window.texture);
+  }
+  if (bands == 0 && !whole) return;
   SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
   SDL_RenderClear(window.renderer);
   int width = 0;
@@ -60,10 +132,61 @@ void draw(Window& window) {
   if (SDL_GetRendererOutputSize(window.renderer, &width, &height) != 0) {
     SDL_GetWindowSize(window.window, &width, &height);
   }
-  const ScreenRect place = picture_rect(width, height);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  const SDL_Rect target = sdl_rect(picture_rect(width, height));
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+}
+
+bool has_gpu_device() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+std::string gl_renderer_name() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return {};
+  const unsigned char* name = get_string(kGlRenderer);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+// A renderer with its streaming texture, made with these flags; false (and
+// none) when SDL cannot make both.
+bool make_renderer(Window& window, Uint32 flags) {
+  window.renderer = SDL_CreateRenderer(window.window, -1, flags);
+  if (window.renderer == nullptr) return false;
+  window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+  if (window.texture == nullptr) {
+    SDL_DestroyRenderer(window.renderer);
+    window.renderer = nullptr;
+    return false;
+  }
+  SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
+  return true;
+}
+
+void drop_renderer(Window& window) {
+  SDL_DestroyTexture(window.texture);
+  SDL_DestroyRenderer(window.renderer);
+  window.texture = nullptr;
+  window.renderer = nullptr;
+}
+
+// A renderer where one is worth its cost (see display_path.h); none on the
+// surface path.
+void choose_renderer(Window& window) {
+  const bool named = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (!renderer_worth_trying(named, has_gpu_device()) || !make_renderer(window, 0)) return;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window.renderer, &info);
+  const std::string_view driver = info.name != nullptr ? info.name : "";
+  const std::string gl = driver.starts_with("opengl") ? gl_renderer_name() : std::string{};
+  if (!keep_renderer(named, driver, gl)) drop_renderer(window);
 }
 
 bool changed_since_shown(const Window& window) {
@@ -95,6 +218,8 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The window's surface is our own memory sent to the display, not a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int started = 0;
   {
     const QuietStderr quiet;
@@ -122,22 +247,21 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
     return fail(window, reason, std::string("cannot open a window: ") + SDL_GetError());
   }
   SDL_SetWindowMinimumSize(window.window, kPictureWidth, kPictureHeight);
-  window.renderer = SDL_CreateRenderer(window.window, -1, 0);
-  if (window.renderer == nullptr) {
+  choose_renderer(window);
+  // A surface of another depth is left to SDL's software renderer.
+  if (window.renderer == nullptr && window_surface(window) == nullptr &&
+      !make_renderer(window, SDL_RENDERER_SOFTWARE)) {
     return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
   }
-  window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
-  if (window.texture == nullptr) {
-    return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
+  if (window.renderer != nullptr) {
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    window.colours = palette_in(format, source.palette);
+    SDL_FreeFormat(format);
+  } else {
+    window.colours = palette_in(window_surface(window)->format, source.palette);
   }
-  SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
-
   window.source = source;
-  for (std::size_t i = 0; i < window.colours.size(); ++i) {
-    const Rgb& c = source.palette[i];
-    window.colours[i] = 0xFF000000u | (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue;
-  }
+  window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   window.shown_revision.reset();
   window.stale = true;
   window.keys = SdlKeyReader{};
@@ -160,8 +284,11 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   const bool changed = changed_since_shown(window);
   if (!changed && !window.stale) return;
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
-  if (changed) upload_picture(window);
-  draw(window);
+  if (window.renderer != nullptr) {
+    draw_with_renderer(window, window.stale);
+  } else {
+    draw_on_surface(window, window.stale);
+  }
   window.shown_revision = revision;
   window.stale = false;
   window.last_shown = now;

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/desktop/frame_convert.h"
 #include "platform/desktop/sdl_keys.h"
 #include "platform/platform.h"
 
@@ -17,14 +19,18 @@ namespace quombel {
 // The display is brought up to date at most this often while the picture changes.
 inline constexpr std::chrono::microseconds kFramePeriod{16667};
 
+// The picture is drawn into the window's own surface, or, where a GPU draws
+// (see display_path.h), into a renderer's texture that it scales.
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // none on the surface path
   SDL_Texture* texture = nullptr;
   DisplaySource source;
-  std::array<Uint32, 16> colours{};             // the palette as texture pixels
-  std::optional<std::uint32_t> shown_revision;  // the picture's revision in the texture
-  bool stale = true;                            // the window must be drawn again
+  FramePalette colours{};                       // the palette as pixels of the surface or texture
+  std::vector<std::uint8_t> shown;              // the attributes as last drawn
+  RowBands bands{};                             // the rows that changed since then
+  std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
+  bool stale = true;                            // the window must be drawn again, whole
   MonotonicTime last_shown{};
   SdlKeyReader keys;
   bool close_requested = false;

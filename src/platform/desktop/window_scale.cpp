@@ -24,4 +24,16 @@ ScreenRect picture_rect(int area_width, int area_height) {
   return rect;
 }
 
+std::array<ScreenRect, 4> border_rects(int area_width, int area_height, const ScreenRect& place) {
+  const auto band = [](int x, int y, int width, int height) {
+    return width > 0 && height > 0 ? ScreenRect{x, y, width, height} : ScreenRect{};
+  };
+  const int top = std::clamp(place.y, 0, area_height);
+  const int bottom = std::clamp(place.y + place.height, top, area_height);
+  const int left = std::clamp(place.x, 0, area_width);
+  const int right = std::clamp(place.x + place.width, left, area_width);
+  return {band(0, 0, area_width, top), band(0, bottom, area_width, area_height - bottom),
+          band(0, top, left, bottom - top), band(right, top, area_width - right, bottom - top)};
+}
+
 }  // namespace quombel

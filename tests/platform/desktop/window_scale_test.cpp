@@ -50,5 +50,31 @@ TEST(PictureRect, WholeFactorCentredOnTheBorder) {
   }
 }
 
+TEST(BorderRects, TheAreaAroundThePictureAndNothingElse) {
+  struct Case {
+    int width;
+    int height;
+    std::array<ScreenRect, 4> border;  // above, below, left, right
+  };
+  const std::vector<Case> cases = {
+      {640, 480, {}},
+      {1300, 1000, {{{0, 0, 1300, 20}, {0, 980, 1300, 20}, {0, 20, 10, 960}, {1290, 20, 10, 960}}}},
+      {1920,
+       1080,
+       {{{0, 0, 1920, 60}, {0, 1020, 1920, 60}, {0, 60, 320, 960}, {1600, 60, 320, 960}}}},
+      {641, 481, {{{}, {0, 480, 641, 1}, {}, {640, 0, 1, 480}}}},  // the odd pixel
+      {600, 400, {}},                                              // cut: no border at all
+      {2560,
+       959,
+       {{{0, 0, 2560, 239}, {0, 719, 2560, 240}, {0, 239, 960, 480}, {1600, 239, 960, 480}}}},
+  };
+  for (const Case& c : cases) {
+    const auto border = border_rects(c.width, c.height, picture_rect(c.width, c.height));
+    for (std::size_t i = 0; i < border.size(); ++i) {
+      EXPECT_EQ(border[i], c.border[i]) << c.width << "x" << c.height << " part " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quombel

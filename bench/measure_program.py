@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The whole program's footprint in a private X server (Xvfb), answers typed
+in its terminal.
+
+    bench/measure_program.py PROGRAM [--runs N] [--seconds S]
+
+Prints one line per figure:
+- cpu: CPU of all its threads over S seconds (10) of drawing at speed 1000,
+  drug 0, in per cent of one core, from /proc/PID/stat;
+- first_prompt: exec to the first prompt on the screen, median and spread of
+  N runs (10);
+- peak_rss: the highest resident memory of the drawing run (VmHWM);
+- threads: the most threads seen during the drawing run.
+
+The first prompt is timed from the outside, by reading the screen back: the
+program is started in a terminal of its own, so it shows the title and the
+first prompt and waits; the screen is then polled with
+XGetImage until the band that holds that text equals, pixel for pixel, what
+a settled run showed there. That is what a user sees, counting the X server's
+part, and it needs no marker in the program. A poll of the band takes well
+under a millisecond, which is the timing's resolution.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import pty
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    # A black root, so that only the program's window puts colour on the screen.
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-br", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 1)
+        if not ready:
+            continue
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        sys.exit("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """Reads rectangles of the root window back from the X server."""
+
+    def __init__(self, display_name):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.display = x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            sys.exit("cannot open the X display")
+        self.root = x11.XDefaultRootWindow(self.display)
+
+    def grab(self, x, y, width, height):
+        """The rectangle's pixels, 4 bytes each, row after row."""
+        image = self.x11.XGetImage(self.display, self.root, x, y, width, height,
+                                   0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return b""
+        im = image.contents
+        rows = [ctypes.string_at(im.data + row * im.bytes_per_line, width * 4)
+                for row in range(height)]
+        self.x11.XFree(im.data)
+        self.x11.XFree(image)
+        return b"".join(rows)
+
+
+def lit_band(pixels, width, height):
+    """The rows and columns that hold anything but black: (x, y, w, h)."""
+    left, top, right, bottom = width, height, -1, -1
+    for y in range(height):
+        row = pixels[y * width * 4:(y + 1) * width * 4]
+        if row.count(0) == len(row):
+            continue
+        top = min(top, y)
+        bottom = y
+        for x in range(width):
+            if row[x * 4:x * 4 + 3] != b"\0\0\0":
+                left = min(left, x)
+                right = max(right, x)
+    if bottom < 0:
+        return None
+    return left, top, right - left + 1, bottom - top + 1
+
+
+class Run:
+    """The program in a terminal of its own, as a user starts it; the answers
+    are written into that terminal. (With answers on a pipe the drawing would
+    wait for standard input at its first quiet pass.)"""
+
+    def __init__(self, program, env):
+        self.terminal, slave = pty.openpty()
+        self.process = subprocess.Popen([program], stdin=slave, stdout=slave, stderr=slave,
+                                        env=env, start_new_session=True)
+        os.close(slave)
+        self.pid = self.process.pid
+
+    def type(self, text):
+        os.write(self.terminal, text)
+
+    def drain(self):
+        while select.select([self.terminal], [], [], 0)[0]:
+            try:
+                if not os.read(self.terminal, 4096):
+                    return
+            except OSError:
+                return
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.alive():
+            self.process.send_signal(signal.SIGTERM)
+        deadline = time.monotonic() + 10
+        while self.alive() and time.monotonic() < deadline:
+            self.drain()
+            time.sleep(0.01)
+        if self.alive():
+            self.process.kill()
+        self.process.wait()
+        os.close(self.terminal)
+
+
+def first_prompt_times(program, env, screen, runs):
+    # A settled run shows where the first prompt is and what it looks like.
+    run = Run(program, env)
+    time.sleep(2)
+    whole = screen.grab(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
+    run.stop()
+    band = lit_band(whole, SCREEN_WIDTH, SCREEN_HEIGHT)
+    if band is None:
+        sys.exit("the program showed nothing")
+    want = screen_band(whole, band)
+    times = []
+    for _ in range(runs):
+        time.sleep(0.3)  # the last run's window is gone
+        begun = time.monotonic()
+        run = Run(program, env)
+        seen = None
+        while time.monotonic() - begun < 10:
+            if screen.grab(*band) == want:
+                seen = time.monotonic() - begun
+                break
+        run.stop()
+        if seen is None:
+            sys.exit("the first prompt did not appear within 10 s")
+        times.append(seen * 1000)
+    return times
+
+
+def screen_band(whole, band):
+    x, y, width, height = band
+    return b"".join(whole[((y + row) * SCREEN_WIDTH + x) * 4:((y + row) * SCREEN_WIDTH + x + width) * 4]
+                    for row in range(height))
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime, stime
+
+
+def status_field(pid, name):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(name + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def drawing_run(program, env, seconds):
+    """CPU share, peak resident kB and most threads while drawing at speed 1000."""
+    run = Run(program, env)
+    time.sleep(0.5)
+    run.type(b"1\r0\r1000\r0\r")  # random number 1, colorblind 0, speed 1000, drug 0
+    time.sleep(1)
+    threads = status_field(run.pid, "Threads")
+    begun_cpu = cpu_seconds(run.pid)
+    begun = time.monotonic()
+    while time.monotonic() - begun < seconds:
+        time.sleep(0.25)
+        run.drain()
+        threads = max(threads, status_field(run.pid, "Threads"))
+    cpu = cpu_seconds(run.pid) - begun_cpu
+    elapsed = time.monotonic() - begun
+    peak = status_field(run.pid, "VmHWM")
+    alive = run.alive()
+    run.stop()
+    if not alive:
+        sys.exit("the program ended during the drawing run")
+    return 100 * cpu / elapsed, peak, threads
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--seconds", type=float, default=10)
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    server, display = start_x_server()
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        screen = Screen(display)
+        cpu, peak, threads = drawing_run(program, env, args.seconds)
+        times = first_prompt_times(program, env, screen, args.runs)
+    finally:
+        server.terminate()
+        server.wait()
+    print(f"cpu {cpu:.2f} % of a core over {args.seconds:g} s at speed 1000, drug 0")
+    print(f"first_prompt {statistics.median(times):.1f} ms median of {len(times)} "
+          f"(min {min(times):.1f}, max {max(times):.1f})")
+    print(f"peak_rss {peak / 1024:.1f} MB")
+    print(f"threads {threads}")
+
+
+if __name__ == "__main__":
+    main()
