@@ -2,7 +2,7 @@
 """The whole program's footprint in a private X server (Xvfb), answers typed
 in its terminal.
 
-    bench/measure_program.py PROGRAM [--runs N] [--seconds S]
+    bench/measure_program.py PROGRAM [--runs N] [--seconds S] [--bench QUOMBEL_BENCH]
 
 Prints one line per figure:
 - cpu: CPU of all its threads over S seconds (10) of drawing at speed 1000,
@@ -10,7 +10,9 @@ Prints one line per figure:
 - first_prompt: exec to the first prompt on the screen, median and spread of
   N runs (10);
 - peak_rss: the highest resident memory of the drawing run (VmHWM);
-- threads: the most threads seen during the drawing run.
+- threads: the most threads seen during the drawing run;
+- with --bench, the benchmarks that show frames in a real window
+  (BM_ShowFrame_*), run in the same X server.
 
 The first prompt is timed from the outside, by reading the screen back: the
 program is started in a terminal of its own, so it shows the title and the
@@ -235,6 +237,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--bench", help="the benchmark program, to show frames in this X server")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     server, display = start_x_server()
@@ -244,6 +247,9 @@ def main():
         screen = Screen(display)
         cpu, peak, threads = drawing_run(program, env, args.seconds)
         times = first_prompt_times(program, env, screen, args.runs)
+        if args.bench:
+            subprocess.run([os.path.abspath(args.bench), "--benchmark_filter=ShowFrame"],
+                           env=env, check=True)
     finally:
         server.terminate()
         server.wait()
