@@ -80,6 +80,9 @@ int rows_to_draw(Window& window, bool whole) {
 void draw_on_surface(Window& window, bool whole) {
   SDL_Surface* surface = window_surface(window);
   if (surface == nullptr) return;
+  // A surface made anew (the window was resized) starts with nothing in it.
+  whole = whole || surface->pixels != window.drawn_pixels;
+  window.drawn_pixels = surface->pixels;
   const ScreenRect place = picture_rect(surface->w, surface->h);
   const int bands = rows_to_draw(window, whole);
   if (bands == 0) return;
@@ -262,6 +265,7 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   }
   window.source = source;
   window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.drawn_pixels = nullptr;
   window.shown_revision.reset();
   window.stale = true;
   window.keys = SdlKeyReader{};

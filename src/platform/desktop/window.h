@@ -29,6 +29,7 @@ struct Window {
   FramePalette colours{};                       // the palette as pixels of the surface or texture
   std::vector<std::uint8_t> shown;              // the attributes as last drawn
   RowBands bands{};                             // the rows that changed since then
+  const void* drawn_pixels = nullptr;           // the surface's memory when it was drawn whole
   std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
   bool stale = true;                            // the window must be drawn again, whole
   MonotonicTime last_shown{};
