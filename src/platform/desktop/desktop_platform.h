@@ -10,6 +10,8 @@
 //   standard input and signals.
 // - display_connection: the display that could not be reached, and the end
 //   when the display's connection is lost.
+// - display_path, frame_convert: whether the window's own surface or a GPU
+//   renderer shows the picture; the changed rows found and made pixels.
 // - sdl_keys, terminal_keys, terminal_sequences, terminfo_keys, pc_keys,
 //   utf8_cp437: key events and terminal bytes made PC key presses; pc_keys
 //   holds the codes both sides share.
