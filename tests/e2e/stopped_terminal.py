@@ -4,7 +4,9 @@ starts it), stopped and continued in the middle of the dialogue: the keys
 typed after the continue still arrive, and a whole run typed there ends with
 status 0. Once stopped by SIGSTOP, which the program cannot see coming, and
 once by SIGTSTP, which it answers by giving the terminal back (alone in its
-session, the system then lets it run on). The window is SDL's dummy driver, so
+session, the system then lets it run on), and once by SIGTSTP with no SIGCONT
+after it: the system discarded the stop, so the program takes its terminal
+again by itself. The window is SDL's dummy driver, so
 no X server is needed.
 """
 
@@ -65,8 +67,8 @@ def has_no_controlling_terminal(pid):
         return stat.read().rsplit(")", 1)[1].split()[4] == "0"  # tty_nr
 
 
-def stopped_and_continued(stop, env):
-    label = signal.Signals(stop).name
+def stopped_and_continued(stop, continued, env):
+    label = signal.Signals(stop).name + ("" if continued else " without SIGCONT")
     master, slave = pty.openpty()
     process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, env=env,
                                start_new_session=True)
@@ -83,8 +85,9 @@ def stopped_and_continued(stop, env):
             check(wait_until(lambda: process_state(process.pid) == "T", 5),
                   f"{label}: the program is stopped")
         read_for(master, 0.3)
-        process.send_signal(signal.SIGCONT)
-        read_for(master, 0.3)
+        if continued:
+            process.send_signal(signal.SIGCONT)
+            read_for(master, 0.3)
         for answer in [b"0\r", b"0\r", b"1\r"]:
             os.write(master, answer)
             read_for(master, 0.3)
@@ -97,7 +100,7 @@ def stopped_and_continued(stop, env):
             status = process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             status = None
-        check(status == 0, f"{label}: the keys typed after the continue arrive, "
+        check(status == 0, f"{label}: the keys typed after the stop arrive, "
                            f"exit status 0 (got {status}, {tail!r})")
     finally:
         if process.poll() is None:
@@ -111,8 +114,9 @@ def main():
     env["SDL_VIDEODRIVER"] = "dummy"
     env["SDL_AUDIODRIVER"] = "dummy"
     env["TERM"] = "xterm"
-    for stop in (signal.SIGSTOP, signal.SIGTSTP):
-        stopped_and_continued(stop, env)
+    for stop, continued in ((signal.SIGSTOP, True), (signal.SIGTSTP, True),
+                            (signal.SIGTSTP, False)):
+        stopped_and_continued(stop, continued, env)
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
 

@@ -37,8 +37,7 @@ extern "C" void note_signal(int number) {
 
 extern "C" void note_continue(int) {
   const int saved_errno = errno;
-  continued.store(true);
-  wake();
+  note_stop_over();
   errno = saved_errno;
 }
 
@@ -109,6 +108,11 @@ void remove_signal_handlers(SignalWatch& watch) {
 
 int received_termination_signal() {
   return received_signal.load();
+}
+
+void note_stop_over() {
+  continued.store(true);
+  wake();
 }
 
 bool take_continue_signal() {

@@ -38,6 +38,10 @@ void remove_signal_handlers(SignalWatch& watch);
 // The number of the last termination signal that came, 0 when none did.
 int received_termination_signal();
 
+// Counts as a SIGCONT: for a stop that is over without one, because the system
+// discarded it. Safe in a signal handler; may change errno.
+void note_stop_over();
+
 // Whether SIGCONT has come since the last call.
 bool take_continue_signal();
 

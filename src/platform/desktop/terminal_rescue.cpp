@@ -30,6 +30,18 @@ extern "C" void give_back_at_exit() {
   give_back_terminal_now();
 }
 
+// Lets a stop held while its handler runs take its course now: the process
+// stops here until continued, or, when its process group is orphaned (alone
+// in its session), the system discards the stop and no SIGCONT ever comes.
+// Either way the stop is over on return, and the terminal is to be taken again.
+void stop_here(int number) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, number);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  note_stop_over();
+}
+
 // A real fault happens again once the handler returns, and then meets the
 // default action.
 extern "C" void give_back_and_go_on(int number) {
@@ -39,8 +51,10 @@ extern "C" void give_back_and_go_on(int number) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(number, &fallback, nullptr);
-  // Held while this handler runs; it takes its default course on the way out.
+  // Held while this handler runs; it takes its default course on the way
+  // out, but for a stop, which takes it here.
   raise(number);
+  if (number == SIGTSTP) stop_here(number);
   errno = saved_errno;
 }
 

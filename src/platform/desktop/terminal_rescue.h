@@ -27,7 +27,8 @@ struct TerminalRescue {
 // for those the program was started with ignored. Each handler sets saved
 // back while the raw settings are in force, then lets its signal take its
 // default course; so a stop leaves SIGTSTP at its default until
-// rearm_terminal_rescue.
+// rearm_terminal_rescue. Once a stop is over, whether the process was
+// continued or the system discarded the stop, it counts as a SIGCONT.
 void arm_terminal_rescue(TerminalRescue& rescue, const termios& saved);
 
 // Once the program has given the terminal back itself, or could not take it:

@@ -163,25 +163,37 @@ TEST(DesktopPlatformDeathTest, ASignalIgnoredAtTheStartStaysIgnored) {
 }
 
 TEST(DesktopPlatformDeathTest, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+  struct Case {
+    const char* name;
+    bool controlling;
+    bool continued;  // whether a SIGCONT follows the stop
+  };
   // A terminal that is only read, not the controlling one, has no foreground
   // to be kept out of: its keys are read on after the continue all the same.
-  for (const bool controlling : {true, false}) {
+  // Alone in its session the process is not stopped by the system, and no
+  // SIGCONT need come: the stop is over all the same.
+  const Case cases[] = {
+      {"its controlling terminal", true, true},
+      {"a terminal it only reads", false, true},
+      {"its controlling terminal, no SIGCONT", true, false},
+      {"a terminal it only reads, no SIGCONT", false, false},
+  };
+  for (const Case& c : cases) {
     const OwnTerminal terminal;
     ASSERT_GE(terminal.slave, 0);
     EXPECT_EXIT(
         {
-          start_on_own_terminal(terminal, controlling);
+          start_on_own_terminal(terminal, c.controlling);
           const std::unique_ptr<Platform> platform = make_desktop_platform();
           platform->take_console();
           std::string faults;
           if (!is_raw(STDIN_FILENO)) faults += "not raw at the start; ";
-          // Alone in its session the process is not stopped by the system; what
-          // the program does around the stop is what shows.
+          // What the program does around the stop is what shows.
           raise(SIGTSTP);
           if (is_raw(STDIN_FILENO)) faults += "still raw when stopped; ";
-          raise(SIGCONT);
+          if (c.continued) raise(SIGCONT);
           platform->pause_until(platform->now() + milliseconds(20));
-          if (!is_raw(STDIN_FILENO)) faults += "not raw again after continuing; ";
+          if (!is_raw(STDIN_FILENO)) faults += "not raw again after the stop; ";
           struct sigaction stop {};
           sigaction(SIGTSTP, nullptr, &stop);
           if (stop.sa_handler == SIG_DFL) faults += "the next stop is not watched; ";
@@ -197,7 +209,7 @@ TEST(DesktopPlatformDeathTest, AStopGivesTheTerminalBackAndContinuingTakesItAgai
           std::_Exit(faults.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
-        << (controlling ? "its controlling terminal" : "a terminal it only reads");
+        << c.name;
   }
 }
 
