@@ -11,6 +11,7 @@
 #include "platform/memory/memory_platform.h"
 #include "services/numbers/random.h"
 #include "services/screen/graphics.h"
+#include "services/screen/screen_mode.h"
 #include "services/stop/stop.h"
 
 namespace quombel {

@@ -12,6 +12,8 @@
 #include "platform/memory/memory_platform.h"
 #include "services/screen/graphics.h"
 #include "services/screen/picture.h"
+#include "services/screen/screen_mode.h"
+#include "services/screen/segment.h"
 #include "services/screen/text.h"
 #include "services/services.h"
 

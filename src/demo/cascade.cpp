@@ -5,6 +5,7 @@
 #include "services/numbers/conversions.h"
 #include "services/numbers/random.h"
 #include "services/screen/graphics.h"
+#include "services/screen/screen_mode.h"
 #include "services/screen/text.h"
 
 namespace quombel {

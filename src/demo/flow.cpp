@@ -7,7 +7,7 @@
 #include "services/input/line_input.h"
 #include "services/numbers/conversions.h"
 #include "services/numbers/random.h"
-#include "services/screen/graphics.h"
+#include "services/screen/screen_mode.h"
 #include "services/screen/text.h"
 #include "services/stop/stop.h"
 

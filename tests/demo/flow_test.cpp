@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
-#include "services/screen/graphics.h"
 #include "services/stop/stop.h"
 #include "support/screen_reader.h"
 #include "support/services_rig.h"

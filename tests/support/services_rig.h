@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
-#include "services/screen/graphics.h"
+#include "services/screen/screen_mode.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
 

@@ -1,7 +1,11 @@
+#include "services/input/edit_commands.h"
+
 #include <algorithm>
 #include <array>
 
-#include "services/input/line_editor.h"
+#include "services/input/edit_codes.h"
+#include "services/input/edit_screen.h"
+#include "services/screen/key_labels.h"
 #include "services/screen/text.h"
 #include "services/stop/stop.h"
 
@@ -146,21 +150,37 @@ struct CommandRow {
   void (*action)(EditSession&) = nullptr;
 };
 
+using namespace edit_code;
 constexpr std::array<CommandRow, 21> kCommands{{
-    {2, true, word_left},      {3, true, break_entry},     {5, true, delete_to_end},
-    {6, true, word_right},     {10, true, no_action},      {11, true, cursor_home},
-    {13, true, finish_entry},  {14, true, cursor_end},     {21, true, erase_entry},
-    {28, true, cursor_right},  {29, true, cursor_left},    {8, false, backspace},
-    {9, false, tab_spaces},    {18, false, toggle_insert}, {20, false, toggle_labels},
-    {127, false, delete_char}, {7, false, bell},           {12, false, bell},
-    {26, false, bell},         {30, false, bell},          {31, false, bell},
+    {kWordLeft, true, word_left},
+    {kBreakEntry, true, break_entry},
+    {kDeleteToEnd, true, delete_to_end},
+    {kWordRight, true, word_right},
+    {kNoAction, true, no_action},
+    {kCursorHome, true, cursor_home},
+    {kFinishEntry, true, finish_entry},
+    {kCursorEnd, true, cursor_end},
+    {kEraseEntry, true, erase_entry},
+    {kCursorRight, true, cursor_right},
+    {kCursorLeft, true, cursor_left},
+    {kBackspace, false, backspace},
+    {kTab, false, tab_spaces},
+    {kToggleInsert, false, toggle_insert},
+    {kToggleKeyLabels, false, toggle_labels},
+    {kDeleteChar, false, delete_char},
+    {kBell, false, bell},
+    {kCtrlHome, false, bell},
+    {kCtrlPgDn, false, bell},
+    {kCursorUp, false, bell},
+    {kCursorDown, false, bell},
 }};
 
 }  // namespace
 
 std::optional<std::uint8_t> command_of_character(std::uint8_t code) {
-  if (code == 27) return 21;                           // Esc erases like Ctrl+U
-  if (code == 127 || code == 26) return std::nullopt;  // typed as characters
+  if (code == edit_code::kEscape) return edit_code::kEraseEntry;
+  // Del and Ctrl+PgDn only: typed, these codes are characters.
+  if (code == edit_code::kDeleteChar || code == edit_code::kCtrlPgDn) return std::nullopt;
   for (const CommandRow& row : kCommands) {
     if (row.code == code) return code;
   }

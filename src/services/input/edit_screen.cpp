@@ -1,4 +1,5 @@
-#include "services/input/line_editor.h"
+#include "services/input/edit_screen.h"
+
 #include "services/screen/picture.h"
 #include "services/screen/text.h"
 

@@ -1,5 +1,6 @@
 #include "services/input/keyboard.h"
 
+#include "services/input/edit_codes.h"
 #include "services/stop/stop.h"
 
 namespace quombel {
@@ -25,35 +26,35 @@ std::optional<KeyEvent> extended_key(std::uint8_t scan) {
   if (in(59, 68)) return function_key(static_cast<std::uint8_t>(scan - 58), scan);
   switch (scan) {
     case 71:
-      return command(11, scan);  // Home
+      return command(edit_code::kCursorHome, scan);  // Home
     case 72:
-      return command(30, scan);  // Up
+      return command(edit_code::kCursorUp, scan);  // Up
     case 73:
       return other(scan);  // PgUp
     case 75:
-      return command(29, scan);  // Left
+      return command(edit_code::kCursorLeft, scan);  // Left
     case 77:
-      return command(28, scan);  // Right
+      return command(edit_code::kCursorRight, scan);  // Right
     case 79:
-      return command(14, scan);  // End
+      return command(edit_code::kCursorEnd, scan);  // End
     case 80:
-      return command(31, scan);  // Down
+      return command(edit_code::kCursorDown, scan);  // Down
     case 81:
       return other(scan);  // PgDn
     case 82:
-      return command(18, scan);  // Ins
+      return command(edit_code::kToggleInsert, scan);  // Ins
     case 83:
-      return command(127, scan);  // Del
+      return command(edit_code::kDeleteChar, scan);  // Del
     case 115:
-      return command(2, scan);  // Ctrl+Left
+      return command(edit_code::kWordLeft, scan);  // Ctrl+Left
     case 116:
-      return command(6, scan);  // Ctrl+Right
+      return command(edit_code::kWordRight, scan);  // Ctrl+Right
     case 117:
-      return command(5, scan);  // Ctrl+End
+      return command(edit_code::kDeleteToEnd, scan);  // Ctrl+End
     case 118:
-      return command(26, scan);  // Ctrl+PgDn
+      return command(edit_code::kCtrlPgDn, scan);  // Ctrl+PgDn
     case 119:
-      return command(12, scan);  // Ctrl+Home
+      return command(edit_code::kCtrlHome, scan);  // Ctrl+Home
     case 133:
       return function_key(11, scan);
     case 134:
@@ -70,7 +71,7 @@ std::optional<KeyEvent> extended_key(std::uint8_t scan) {
 
 std::optional<KeyEvent> key_event_of(KeyPress press) {
   if (press.character != 0) return KeyEvent{KeyKind::character, press.character, 0};
-  if (press.scan == 0) return command(3, 0);  // Ctrl+Break
+  if (press.scan == 0) return command(edit_code::kBreakEntry, 0);  // Ctrl+Break
   return extended_key(press.scan);
 }
 

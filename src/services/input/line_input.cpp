@@ -1,6 +1,7 @@
 #include "services/input/line_input.h"
 
-#include "services/input/line_editor.h"
+#include "services/input/edit_commands.h"
+#include "services/input/edit_screen.h"
 #include "services/input/number_parse.h"
 #include "services/screen/text.h"
 #include "services/stop/stop.h"
@@ -8,8 +9,6 @@
 namespace quombel {
 
 namespace {
-
-constexpr std::uint8_t kEndOfInputError = 62;
 
 void put_text(Services& services, std::string_view text) {
   for (const char c : text) put_char(services, static_cast<std::uint8_t>(c));
@@ -19,9 +18,9 @@ void put_text(Services& services, std::string_view text) {
 // entry that is simply not one number.
 std::string_view rejection_text(std::uint8_t error_number) {
   switch (error_number) {
-    case 6:
+    case kOverflow:
       return "Overflow";
-    case 13:
+    case kTypeMismatch:
       return "Type mismatch";
     default:
       return "";
@@ -59,7 +58,7 @@ std::string edit_line(Services& services, std::source_location site) {
     if (byte < 0) {
       place_run(session);
       cursor_end(session);
-      error_stop(services, kEndOfInputError, site);
+      error_stop(services, kInputPastEndOfFile, site);
     }
     if (byte == 0) continue;  // no character has the code 0
     act_on_key(session, KeyEvent{KeyKind::character, static_cast<std::uint8_t>(byte), 0});

@@ -7,14 +7,13 @@
 #include <optional>
 
 #include "services/numbers/conversions.h"
+#include "services/stop/error_numbers.h"
 
 namespace quombel {
 
 namespace {
 
 constexpr std::uint8_t kNotOneNumber = 0;
-constexpr std::uint8_t kOverflow = 6;
-constexpr std::uint8_t kTypeMismatch = 13;
 
 // Digits of a decimal mantissa that count; later ones are dropped, not rounded.
 constexpr int kSignificantDigits = 18;

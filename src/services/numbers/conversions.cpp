@@ -8,8 +8,6 @@ namespace quombel {
 
 namespace {
 
-constexpr std::uint8_t kOverflow = 6;
-
 // Halfway between the largest finite Single and 2^128: from here on the
 // nearest Single, ties to even, is infinity.
 constexpr double kSingleOverflow = 0x1.ffffffp+127;

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "services/screen/picture.h"
+#include "services/screen/pixel_values.h"
+#include "services/screen/segment.h"
 #include "services/stop/stop.h"
 
 namespace quombel {
 
 namespace {
 
-constexpr std::uint8_t kIllegalFunctionCall = 5;
-constexpr std::uint8_t kOverflow = 6;
 constexpr int kLargestRadius = 32767;
 
 void require_graphics(Services& services, const std::source_location& site) {

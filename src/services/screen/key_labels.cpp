@@ -1,6 +1,8 @@
 // The key label line in the screen's last row: the numbers of the ten
 // function keys, each in a field of 8 columns, since no key carries a text.
 
+#include "services/screen/key_labels.h"
+
 #include <algorithm>
 #include <string>
 

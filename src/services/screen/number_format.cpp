@@ -2,12 +2,11 @@
 // fixed form while the digits stay within 7 places either side of the point,
 // exponent form beyond.
 
+#include "services/screen/number_format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "services/screen/text.h"
 
 namespace quombel {
 

@@ -1,18 +1,13 @@
 // How the demonstration's Single coordinates and 16-bit colour numbers become
 // pixel coordinates and colour attributes.
 
+#include "services/screen/pixel_values.h"
+
 #include <cmath>
 
-#include "services/screen/graphics.h"
 #include "services/stop/stop.h"
 
 namespace quombel {
-
-namespace {
-
-constexpr std::uint8_t kOverflow = 6;
-
-}  // namespace
 
 std::int16_t pixel_coordinate(Services& services, Single value, std::source_location site) {
   // The default rounding mode sends halves to the even neighbour; every

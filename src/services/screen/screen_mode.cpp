@@ -1,9 +1,11 @@
 // Switching from the start-up text screen to the graphics screen, clearing
 // either, and handing the ending service the way back.
 
+#include "services/screen/screen_mode.h"
+
 #include <string>
 
-#include "services/screen/graphics.h"
+#include "services/screen/key_labels.h"
 #include "services/screen/picture.h"
 #include "services/screen/text.h"
 #include "services/stop/stop.h"
@@ -11,8 +13,6 @@
 namespace quombel {
 
 namespace {
-
-constexpr std::uint8_t kIllegalFunctionCall = 5;
 
 // The first change of the display hands over the way back to the start-up
 // text screen; the way back does something only once graphics are up.

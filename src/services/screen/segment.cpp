@@ -1,9 +1,10 @@
 // Clipping a segment to the picture and setting its pixels, in exact integers.
 
+#include "services/screen/segment.h"
+
 #include <algorithm>
 #include <utility>
 
-#include "services/screen/graphics.h"
 #include "services/screen/picture.h"
 
 namespace quombel {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "services/screen/number_format.h"
 #include "services/screen/picture.h"
 #include "services/stop/stop.h"
 
@@ -15,7 +16,6 @@ namespace quombel {
 
 namespace {
 
-constexpr std::uint8_t kIllegalFunctionCall = 5;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::size_t kRowBytes = static_cast<std::size_t>(kCellHeight) * kPictureWidth;

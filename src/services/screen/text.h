@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <source_location>
-#include <string>
 #include <string_view>
 
 #include "services/numbers/single.h"
@@ -25,10 +24,6 @@ void print_string(Services& services, std::string_view text, bool line_end);
 // format_number and one space, as one item; no line end.
 void print_number(Services& services, Single value);
 
-// The list format of a Single: sign position, 7 significant digits, fixed
-// form up to 7 digits either side of the point, exponent form beyond.
-std::string format_number(Single value);
-
 // Error 5 outside 0 to 15.
 void set_text_color(Services& services, std::int16_t color,
                     std::source_location site = std::source_location::current());
@@ -36,10 +31,6 @@ void set_text_color(Services& services, std::int16_t color,
 // Error 5 unless row is 1 to 29 or 30 and column 1 to 80; cancels a pending wrap.
 void locate(Services& services, std::int16_t row, std::int16_t column,
             std::source_location site = std::source_location::current());
-
-// Switches the key label line and draws or blanks row 30; the cursor stays.
-void toggle_key_labels(Services& services);
-void draw_key_labels(Services& services);
 
 // Standard output on the graphics screen, as on a teletype: CR to column 1,
 // LF one row down (scrolling at the window's end), anything else put_char.

@@ -92,11 +92,11 @@ std::string hex4(std::uint16_t value) {
 
 std::string error_message(std::uint8_t number) {
   switch (number) {
-    case 5:
+    case kIllegalFunctionCall:
       return "Illegal function call";
-    case 6:
+    case kOverflow:
       return "Overflow";
-    case 62:
+    case kInputPastEndOfFile:
       return "Input past end of file";
     default:
       return "Unprintable error";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/services.h"
+#include "services/stop/error_numbers.h"
 
 namespace quombel {
 

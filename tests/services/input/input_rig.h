@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
-#include "services/screen/graphics.h"
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"

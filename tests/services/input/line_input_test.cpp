@@ -8,6 +8,7 @@
 
 #include "input_rig.h"
 #include "services/input/keyboard.h"
+#include "services/screen/screen_mode.h"
 #include "services/screen/text.h"
 
 namespace quombel::testing {

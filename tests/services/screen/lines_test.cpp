@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "screen_rig.h"
+#include "services/screen/segment.h"
 
 namespace quombel::testing {
 namespace {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "screen_rig.h"
+#include "services/screen/pixel_values.h"
+#include "services/screen/segment.h"
 
 namespace quombel::testing {
 namespace {

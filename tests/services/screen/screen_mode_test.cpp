@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "screen_rig.h"
+#include "services/screen/key_labels.h"
+#include "services/screen/screen_mode.h"
 #include "services/screen/text.h"
 #include "support/screen_reader.h"
 

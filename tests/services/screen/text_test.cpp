@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "screen_rig.h"
+#include "services/screen/key_labels.h"
+#include "services/screen/number_format.h"
 #include "support/screen_reader.h"
 
 namespace quombel::testing {
