@@ -1,5 +1,5 @@
 #pragma once
-// Reads text back from the picture: each 8 x 16 cell is compared with the
+// Reads text back from the picture: each cell of the text grid is compared with the
 // glyphs of the font in use, any pixel that is not colour 0 counting as ink.
 
 #include <array>
@@ -11,15 +11,15 @@
 
 namespace quombel::testing {
 
-using GlyphRows = std::array<std::uint8_t, 16>;
+using GlyphRows = std::array<std::uint8_t, kCellHeight>;
 
 // The ink of cell (row, column), rows and columns from 1, as glyph rows.
 inline GlyphRows cell_ink(const Services& services, int row, int column) {
   GlyphRows ink{};
-  for (int line = 0; line < 16; ++line) {
-    for (int bit = 0; bit < 8; ++bit) {
-      const int x = 8 * (column - 1) + bit;
-      const int y = 16 * (row - 1) + line;
+  for (int line = 0; line < kCellHeight; ++line) {
+    for (int bit = 0; bit < kCellWidth; ++bit) {
+      const int x = kCellWidth * (column - 1) + bit;
+      const int y = kCellHeight * (row - 1) + line;
       if (pixel_at(services.screen.picture, x, y) != 0) {
         ink[line] = static_cast<std::uint8_t>(ink[line] | (0x80 >> bit));
       }
@@ -46,7 +46,8 @@ inline int cell_code(const Services& services, int row, int column) {
 
 // Columns first to last of a row as character codes, '\0' for a cell that
 // shows no glyph.
-inline std::string row_cells(const Services& services, int row, int first = 1, int last = 80) {
+inline std::string row_cells(const Services& services, int row, int first = 1,
+                             int last = kTextColumns) {
   std::string text;
   for (int column = first; column <= last; ++column) {
     const int code = cell_code(services, row, column);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::uint8_t kBlockGlyph = 219;
 constexpr std::uint8_t kHalfBlockGlyph = 220;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 
 // Writes the character of index shown (or a blank past the end) and moves on.
 void write_shown(EditSession& session, std::uint8_t code) {
@@ -23,9 +21,9 @@ void write_shown(EditSession& session, std::uint8_t code) {
 void step_back(TextState& text) {
   if (text.column > 1) {
     --text.column;
-  } else if (text.row > text.window_top) {
+  } else if (text.row > kWindowTop) {
     --text.row;
-    text.column = text.width;
+    text.column = kTextColumns;
   }
 }
 
@@ -38,7 +36,7 @@ void move_back_to(EditSession& session, std::size_t index) {
 
 void settle_pending_wrap(EditSession& session) {
   TextState& text = session.services.text;
-  if (text.column <= text.width) return;
+  if (text.column <= kTextColumns) return;
   const LineEntry& entry = session.entry;
   const std::uint8_t code =
       entry.cursor < entry.text.size() ? static_cast<std::uint8_t>(entry.text[entry.cursor]) : ' ';
@@ -64,7 +62,7 @@ void redraw(EditSession& session, std::size_t from, std::size_t old_length) {
 
 void toggle_cursor_mark(Services& services, bool insert_mode) {
   const TextState& text = services.text;
-  if (text.column < 1 || text.column > text.width || text.row < 1 || text.row > text.bottom_line) {
+  if (text.column < 1 || text.column > kTextColumns || text.row < 1 || text.row > kBottomLine) {
     return;
   }
   const auto& glyph = services.screen.font.glyphs[insert_mode ? kHalfBlockGlyph : kBlockGlyph];

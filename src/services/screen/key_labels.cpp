@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kKeyCount = 10;
 constexpr std::size_t kLabelWidth = 8;
-constexpr int kCellHeight = 16;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void draw_key_labels(Services& services) {
   TextState& text = services.text;
   const std::uint8_t row = text.row;
   const std::uint8_t column = text.column;
-  text.row = text.bottom_line;
+  text.row = kBottomLine;
   text.column = 1;
   if (text.key_labels_on) {
     for (int key = 1; key <= kKeyCount; ++key) {
@@ -33,7 +32,7 @@ void draw_key_labels(Services& services) {
     }
   } else {
     Picture& picture = services.screen.picture;
-    const auto first = static_cast<std::size_t>(text.bottom_line - 1) * kCellHeight * kPictureWidth;
+    const auto first = static_cast<std::size_t>(kBottomLine - 1) * kCellHeight * kPictureWidth;
     std::fill(picture.pixels.begin() + first,
               picture.pixels.begin() + first + kCellHeight * kPictureWidth, std::uint8_t{0});
     ++picture.revision;

@@ -22,16 +22,24 @@ struct ScreenState {
   Font font;
 };
 
-// The text cursor and colour over the grid of 80 x 30 cells of 8 x 16 pixels.
-// Rows and columns count from 1; column 81 is a pending wrap.
+// The text grid over the picture: 80 x 30 cells of one glyph each. Rows and
+// columns count from 1. Rows 1 to 29 are the text window, which scrolls; the
+// bottom line, row 30, never scrolls.
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+inline constexpr std::uint8_t kTextColumns = 80;
+inline constexpr std::uint8_t kWindowTop = 1;
+inline constexpr std::uint8_t kWindowBottom = 29;
+inline constexpr std::uint8_t kBottomLine = 30;
+static_assert(kTextColumns * kCellWidth == kPictureWidth);
+static_assert(kBottomLine * kCellHeight == kPictureHeight);
+static_assert(sizeof(Font{}.glyphs[0]) == kCellHeight, "one glyph row per pixel row of a cell");
+
+// The text cursor and colour. Column 81 is a pending wrap.
 struct TextState {
   std::uint8_t row = 1;
   std::uint8_t column = 1;
   std::uint8_t text_color = 15;
-  std::uint8_t window_top = 1;
-  std::uint8_t window_bottom = 29;
-  std::uint8_t bottom_line = 30;
-  std::uint8_t width = 80;
   // Whether the key label line shows in row 30; only toggle_key_labels changes it.
   bool key_labels_on = false;
 };

@@ -16,8 +16,6 @@ namespace quombel {
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 constexpr std::size_t kRowBytes = static_cast<std::size_t>(kCellHeight) * kPictureWidth;
 
 // For each glyph row byte, its 8 pixels as 0xFF (ink, the leftmost pixel in
@@ -35,10 +33,9 @@ constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kRowMasks = [] {
 // Moves the window's rows but its first up by one and blanks its last row;
 // the rows below the window stay.
 void scroll_window(Services& services) {
-  const TextState& text = services.text;
   Picture& picture = services.screen.picture;
-  std::uint8_t* const top = picture.pixels.data() + (text.window_top - 1) * kRowBytes;
-  const std::size_t moved_rows = text.window_bottom - text.window_top;
+  std::uint8_t* const top = picture.pixels.data() + (kWindowTop - 1) * kRowBytes;
+  const std::size_t moved_rows = kWindowBottom - kWindowTop;
   std::memmove(top, top + kRowBytes, moved_rows * kRowBytes);
   std::fill(top + moved_rows * kRowBytes, top + (moved_rows + 1) * kRowBytes, std::uint8_t{0});
   ++picture.revision;
@@ -48,7 +45,7 @@ void scroll_window(Services& services) {
 // this one; the first column always takes it.
 void fit_item(Services& services, std::size_t length) {
   const TextState& text = services.text;
-  const std::size_t room = static_cast<std::size_t>(text.width + 1 - text.column);
+  const std::size_t room = static_cast<std::size_t>(kTextColumns + 1 - text.column);
   if (length > room && text.column != 1) new_line(services);
 }
 
@@ -56,8 +53,8 @@ void fit_item(Services& services, std::size_t length) {
 // as the window's last row.
 void line_feed(Services& services) {
   TextState& text = services.text;
-  if (text.row == text.bottom_line) text.row = text.window_bottom;
-  if (text.row == text.window_bottom) {
+  if (text.row == kBottomLine) text.row = kWindowBottom;
+  if (text.row == kWindowBottom) {
     scroll_window(services);
   } else {
     ++text.row;
@@ -68,7 +65,7 @@ void line_feed(Services& services) {
 
 void put_char(Services& services, std::uint8_t code) {
   TextState& text = services.text;
-  if (text.column > text.width) new_line(services);
+  if (text.column > kTextColumns) new_line(services);
   Picture& picture = services.screen.picture;
   const auto& glyph = services.screen.font.glyphs[code];
   std::uint8_t* cell = picture.pixels.data() + (text.row - 1) * kRowBytes +
@@ -110,8 +107,8 @@ void set_text_color(Services& services, std::int16_t color, std::source_location
 
 void locate(Services& services, std::int16_t row, std::int16_t column, std::source_location site) {
   TextState& text = services.text;
-  const bool row_ok = (row >= 1 && row <= text.window_bottom) || row == text.bottom_line;
-  const bool column_ok = column >= 1 && column <= text.width;
+  const bool row_ok = (row >= 1 && row <= kWindowBottom) || row == kBottomLine;
+  const bool column_ok = column >= 1 && column <= kTextColumns;
   if (!row_ok || !column_ok) error_stop(services, kIllegalFunctionCall, site);
   text.row = static_cast<std::uint8_t>(row);
   text.column = static_cast<std::uint8_t>(column);

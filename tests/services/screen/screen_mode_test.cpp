@@ -66,8 +66,6 @@ TEST_F(StartUp, GraphicsModeShowsTheBlankPictureWithThePalette) {
   EXPECT_EQ(services->text.row, 1);
   EXPECT_EQ(services->text.column, 1);
   EXPECT_EQ(services->text.text_color, 15);
-  EXPECT_EQ(services->text.window_bottom, 29);
-  EXPECT_EQ(services->text.bottom_line, 30);
   EXPECT_EQ(services->screen.font.glyphs['A'], test_font().glyphs['A']);
   ASSERT_TRUE(services->stop.screen_restore);
   ASSERT_TRUE(services->stop.console_output);
