@@ -17,8 +17,7 @@ double r(Services& services, double range) {
   return int_floor(static_cast<double>(rnd(services)) * range);
 }
 
-// The helpers below take the site of the rule's own call, so that a stop names
-// the rule that was drawing, not the helper.
+// Helpers take the site of the rule's own call, so that a stop names the rule.
 using Site = std::source_location;
 
 std::int16_t shape_colour(Services& services, const DemoState& state, Site site = Site::current()) {

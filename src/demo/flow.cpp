@@ -58,6 +58,7 @@ bool run_pass(Services& services, DemoState& state, IdlePace& pace) {
 
 void run_demo(Services& services) {
   start_stop_service(services);
+  register_error_blocks(services, kErrorBlocks);
   DemoState state;
   start_up(services, state);
   IdlePace pace;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "demo/demo_state.h"
@@ -36,6 +37,11 @@ inline constexpr std::string_view kClosingLines[13] = {
 };
 inline constexpr std::string_view kCountPrefix = "P.S. -Your command processed ";
 inline constexpr std::string_view kCountSuffix = " commands!";
+
+// The blocks of an error location: a stop during a call from one of these
+// files prints its place here, from 1; see register_error_blocks.
+inline constexpr std::array<std::string_view, 3> kErrorBlocks = {
+    "demo/flow.cpp", "demo/cascade.cpp", "demo/idle_delay.cpp"};
 
 // One pass of the main loop: count it, run the cascade, and when no rule
 // ended the pass look for a key, then the idle delay. True when a key ended

@@ -3,59 +3,103 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string>
 
+#include "demo/flow.h"
 #include "platform/memory/memory_platform.h"
+#include "services/numbers/random.h"
 #include "services/screen/graphics.h"
 #include "services/screen/picture.h"
 #include "services/stop/stop.h"
+#include "support/process_end.h"
+#include "support/screen_reader.h"
 #include "support/services_rig.h"
 
 namespace quombel {
 namespace {
 
-// The generator written out again, so that a test can foresee the draws.
-struct Foresight {
-  std::uint32_t state;
-  double fraction() {
-    state = (state * 16598013u + 12820163u) & 0xFFFFFFu;
-    return state / 16777216.0;
+// Services as the demonstration has them once it draws: graphics on, the
+// stop's texts on standard output, the blocks of the error location known.
+std::unique_ptr<Services> demo_services(MemoryPlatform& platform) {
+  platform.stdout_console = false;
+  auto services = testing::graphics_services(platform);
+  register_error_blocks(*services, kErrorBlocks);
+  return services;
+}
+
+// The real generator on services of its own, for finding and counting draws.
+struct Generator {
+  MemoryPlatform platform;
+  Services services{platform};
+
+  // A draw as the rules make it: a whole number from 0 to range - 1.
+  double r(double range) { return std::floor(static_cast<double>(rnd(services)) * range); }
+
+  // The first state from which `wanted` holds for the coming draws.
+  std::uint32_t find_state(const std::function<bool(Generator&)>& wanted) {
+    for (std::uint32_t s = 0; s < (1u << 24); ++s) {
+      services.numbers.random_state = s;
+      if (wanted(*this)) return s;
+    }
+    ADD_FAILURE() << "no generator state gives these draws";
+    return 0;
   }
-  double r(double range) { return std::floor(fraction() * range); }
+
+  // The state n draws after s.
+  std::uint32_t after(std::uint32_t s, int n) {
+    services.numbers.random_state = s;
+    for (int i = 0; i < n; ++i) rnd(services);
+    return services.numbers.random_state;
+  }
 };
 
-// The first generator state from which `wanted` holds for the coming draws.
-std::uint32_t find_state(const std::function<bool(Foresight&)>& wanted) {
-  for (std::uint32_t s = 0; s < (1u << 24); ++s) {
-    Foresight f{s};
-    if (wanted(f)) return s;
+// The picture at the scale of the text grid, as a golden to compare: one
+// character a cell, '.' for no ink, else the highest attribute in the cell in
+// hex; only the rows of cells with ink, each after its number, trailing dots
+// dropped. Exact pixels are pinned by picture_hash beside it.
+std::string cell_map(const Picture& picture) {
+  std::string map;
+  for (int row = 1; row <= kBottomLine; ++row) {
+    std::string line;
+    for (int column = 1; column <= kTextColumns; ++column) {
+      std::uint8_t top = 0;
+      for (int y = kCellHeight * (row - 1); y < kCellHeight * row; ++y) {
+        for (int x = kCellWidth * (column - 1); x < kCellWidth * column; ++x) {
+          top = std::max(top, pixel_at(picture, x, y));
+        }
+      }
+      line += top == 0 ? '.' : "0123456789ABCDEF"[top];
+    }
+    line.erase(line.find_last_not_of('.') + 1);
+    if (line.empty()) continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d ", row);
+    map += number + line + "\n";
   }
-  ADD_FAILURE() << "no generator state gives these draws";
-  return 0;
+  return map;
+}
+
+// FNV-1a over every pixel.
+std::uint64_t picture_hash(const Picture& picture) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t a : picture.pixels) hash = (hash ^ a) * 1099511628211ull;
+  return hash;
 }
 
 struct CascadeFixture : ::testing::Test {
   MemoryPlatform platform;
-  std::unique_ptr<Services> services;
+  std::unique_ptr<Services> services = demo_services(platform);
   DemoState state;
+  Generator generator;
 
-  CascadeFixture() {
-    platform.stdout_console = false;
-    services = testing::graphics_services(platform);
-  }
   void start_at(std::uint32_t s) { services->numbers.random_state = s; }
-  // The state after n more draws from s.
-  static std::uint32_t after(std::uint32_t s, int n) {
-    Foresight f{s};
-    for (int i = 0; i < n; ++i) f.fraction();
-    return f.state;
-  }
-  std::uint8_t pixel(int x, int y) const { return pixel_at(services->screen.picture, x, y); }
+  const Picture& picture() const { return services->screen.picture; }
   int lit_pixels() const {
     int n = 0;
-    for (const std::uint8_t a : services->screen.picture.pixels) n += a != 0;
+    for (const std::uint8_t a : picture().pixels) n += a != 0;
     return n;
   }
 };
@@ -64,166 +108,152 @@ TEST_F(CascadeFixture, NoRuleFiresForADrugThatIsNoWholeNumber) {
   state.drug = 2.5;
   start_at(12345);
   EXPECT_FALSE(run_cascade(*services, state));
-  EXPECT_EQ(services->numbers.random_state, after(12345, 8)) << "one test draw per rule";
+  EXPECT_EQ(services->numbers.random_state, generator.after(12345, 8)) << "one test draw per rule";
   EXPECT_EQ(lit_pixels(), 0);
 }
 
-TEST_F(CascadeFixture, CircleRuleDrawsFromItsDrawsInOrder) {
-  state.drug = 0;
-  state.seed_number = 2;
-  state.speed = 3;
-  state.colorblind = 1;
-  // The circle fires, and the whole circle lies inside the picture.
-  const std::uint32_t s = find_state([](Foresight& f) {
-    if (f.r(6) != 0) return false;
-    const double cx = f.r(600), cy = f.r(600), radius = f.r(20) + 10;
-    return cx - radius >= 0 && cx + radius <= 639 && cy - radius >= 0 && cy + radius <= 479;
-  });
-  Foresight f{s};
-  f.r(6);
-  const int cx = int(f.r(600)), cy = int(f.r(600));
-  const int radius = int(f.r(20)) + ((0 + 3) + 2) * 2;
-  const int colour = int(f.r(15)) + 1;
-  start_at(s);
-  EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(services->numbers.random_state, f.state) << "test, centre x, centre y, radius, colour";
-  for (const auto& [x, y] :
-       {std::pair{cx + radius, cy}, {cx - radius, cy}, {cx, cy + radius}, {cx, cy - radius}}) {
-    EXPECT_EQ(pixel(x, y), colour) << x << "," << y;
+// What each shape rule draws at a fixed generator state, as goldens.
+TEST(CascadeGolden, EachShapeRuleDrawsItsPicture) {
+  struct Case {
+    const char* rule;
+    DemoState state;
+    std::uint32_t seed;
+    int draws;  // the test draws of the rules before it and its own, then its own draws
+    const char* map;
+    std::uint64_t hash;
+  };
+  const auto with = [](Single drug, Single seed_number, Single colorblind, Single speed,
+                       Single sweep_level) {
+    DemoState s;
+    s.drug = drug;
+    s.seed_number = seed_number;
+    s.colorblind = colorblind;
+    s.speed = speed;
+    s.sweep_level = sweep_level;
+    return s;
+  };
+  const Case cases[] = {
+      // Radius r(20) + (drug + speed + seed) x seed, colour r(15) + colorblind.
+      {"circle", with(0, 2, 1, 3, 0), 56, 1 + 4,
+       "17 ...............................CCCCC\n"
+       "18 ...............................CC.CC\n"
+       "19 ................................CCC\n",
+       3935190564813097765u},
+      // Far end x scaled by colorblind x seed; colours above 15 draw as 15.
+      {"line", with(1, 3, 20, 0, 0), 14, 2 + 5,
+       " 5 ..............FF\n"
+       " 6 ...............F\n"
+       " 7 ...............F\n"
+       " 8 ...............FF\n"
+       " 9 ................F\n"
+       "10 ................FF\n"
+       "11 .................F\n"
+       "12 .................FF\n"
+       "13 ..................F\n"
+       "14 ..................F\n"
+       "15 ..................FF\n"
+       "16 ...................F\n"
+       "17 ...................FF\n"
+       "18 ....................F\n"
+       "19 ....................FF\n"
+       "20 .....................F\n"
+       "21 .....................FF\n"
+       "22 ......................F\n",
+       10187095687697360468u},
+      {"box", with(2, 0, 0, 0, 0), 74, 3 + 5,
+       " 9 ....................1111111111111111111111111111111111111111111111111111111111\n"
+       "10 ....................1........................................................1\n"
+       "11 ....................1........................................................1\n"
+       "12 ....................1........................................................1\n"
+       "13 ....................1........................................................1\n"
+       "14 ....................1........................................................1\n"
+       "15 ....................1........................................................1\n"
+       "16 ....................1........................................................1\n"
+       "17 ....................1........................................................1\n"
+       "18 ....................1........................................................1\n"
+       "19 ....................1........................................................1\n"
+       "20 ....................1........................................................1\n"
+       "21 ....................1........................................................1\n"
+       "22 ....................1........................................................1\n"
+       "23 ....................1........................................................1\n"
+       "24 ....................1........................................................1\n"
+       "25 ....................1........................................................1\n"
+       "26 ....................1........................................................1\n"
+       "27 ....................1........................................................1\n"
+       "28 ....................1........................................................1\n"
+       "29 ....................1111111111111111111111111111111111111111111111111111111111\n",
+       16634137557575269901u},
+      // The sweep creeps down from 100 and spans x 1 to 639.
+      {"sweep", with(20, 0, 0, 0, 100), 7, 4 + 3,
+       " 7 99999999999999999999999999999999999999999999999999999999999999999999999999999999\n",
+       15199900631770710188u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    MemoryPlatform platform;
+    auto services = demo_services(platform);
+    DemoState state = c.state;
+    services->numbers.random_state = c.seed;
+    EXPECT_TRUE(run_cascade(*services, state));
+    EXPECT_EQ(services->numbers.random_state, Generator{}.after(c.seed, c.draws));
+    EXPECT_EQ(cell_map(services->screen.picture), c.map);
+    EXPECT_EQ(picture_hash(services->screen.picture), c.hash);
+    if (std::string(c.rule) == "sweep") {
+      EXPECT_EQ(state.sweep_level, 104) << "the new level";
+    }
   }
-  EXPECT_EQ(pixel(cx, cy), 0) << "an outline, not a disc";
-}
-
-TEST_F(CascadeFixture, LineRuleScalesTheFarEndByColorblindTimesSeed) {
-  state.drug = 1;
-  state.seed_number = 3;
-  state.colorblind = 20;  // far end x = 60 + r(500); colours 20..34 all draw white
-  const std::uint32_t s = find_state([](Foresight& f) {
-    if (f.r(6) == 1 || f.r(11) != 1) return false;
-    const double y1 = (f.r(600), f.r(600));
-    const double x2 = 60 + f.r(500);
-    return y1 < 480 && x2 < 640;
-  });
-  Foresight f{s};
-  f.r(6), f.r(11);
-  const int x1 = int(f.r(600)), y1 = int(f.r(600));
-  const int x2 = 60 + int(f.r(500)), y2 = int(f.r(500));
-  f.r(15);
-  start_at(s);
-  EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(services->numbers.random_state, f.state);
-  EXPECT_EQ(pixel(x1, y1), 15);
-  EXPECT_EQ(pixel(x2, y2), 15);
-}
-
-TEST_F(CascadeFixture, BoxRuleDrawsAnOutlineFromItsCorners) {
-  state.drug = 2;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    if (f.r(6) == 2 || f.r(11) == 2 || f.r(16) != 2) return false;
-    const double x1 = f.r(750), y1 = f.r(750), x2 = f.r(500), y2 = f.r(500);
-    const double colour = f.r(15);
-    return x1 < 640 && y1 < 480 && std::abs(x1 - x2) > 2 && std::abs(y1 - y2) > 2 && colour > 0;
-  });
-  Foresight f{s};
-  f.r(6), f.r(11), f.r(16);
-  const int x1 = int(f.r(750)), y1 = int(f.r(750)), x2 = int(f.r(500)), y2 = int(f.r(500));
-  const int colour = int(f.r(15));
-  start_at(s);
-  EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(services->numbers.random_state, f.state);
-  EXPECT_EQ(pixel(x1, y1), colour);
-  EXPECT_EQ(pixel(x2, y2), colour);
-  EXPECT_EQ(pixel(x1, y2), colour);
-  EXPECT_EQ(pixel(x2, y1), colour);
-  EXPECT_EQ(pixel((x1 + x2) / 2, (y1 + y2) / 2), 0);
-}
-
-TEST_F(CascadeFixture, SweepLineCreepsDownAndSpansTheWidth) {
-  state.drug = 20;  // of the first four rules only the sweep can fire
-  state.sweep_level = 100;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    f.r(6), f.r(11), f.r(16);
-    if (f.r(50) != 20) return false;
-    const double step = f.r(7);
-    return step > 0 && f.r(1000) != 20 && f.r(15) > 0;
-  });
-  Foresight f{s};
-  f.r(6), f.r(11), f.r(16), f.r(50);
-  const int level = 100 + int(f.r(7));
-  f.r(1000);
-  const int colour = int(f.r(15));
-  start_at(s);
-  EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(state.sweep_level, level);
-  EXPECT_EQ(pixel(0, level), 0);
-  EXPECT_EQ(pixel(1, level), colour);
-  EXPECT_EQ(pixel(639, level), colour);
-  EXPECT_EQ(lit_pixels(), 639);
 }
 
 TEST_F(CascadeFixture, SweepResetFallsThroughToTheLaterRules) {
   state.drug = 7;
   state.sweep_level = 300;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    return f.r(6) != 7 && f.r(11) != 7 && f.r(16) != 7 && f.r(50) == 7 && (f.r(7), true) &&
-           f.r(1000) == 7 && f.r(10000) != 7 && f.r(9999999.0) != 7 && f.r(50000.0) != 7 &&
-           f.r(20000) != 7;
+  const std::uint32_t s = generator.find_state([](Generator& g) {
+    return g.r(6) != 7 && g.r(11) != 7 && g.r(16) != 7 && g.r(50) == 7 && (g.r(7), true) &&
+           g.r(1000) == 7 && g.r(10000) != 7 && g.r(9999999.0) != 7 && g.r(50000.0) != 7 &&
+           g.r(20000) != 7;
   });
   start_at(s);
   EXPECT_FALSE(run_cascade(*services, state));
   EXPECT_EQ(state.sweep_level, 0);
-  EXPECT_EQ(services->numbers.random_state, after(s, 10)) << "four tests, step, reset, four tests";
+  EXPECT_EQ(services->numbers.random_state, generator.after(s, 10))
+      << "four tests, step, reset, four tests";
   EXPECT_EQ(lit_pixels(), 0);
 }
 
 TEST_F(CascadeFixture, CreditRuleWritesAtItsRandomCellInARandomColour) {
   state.drug = 5000;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    f.r(6), f.r(11), f.r(16), f.r(50);
-    return f.r(10000) == 5000 && (f.fraction(), f.fraction(), f.r(15) > 0);
-  });
-  Foresight f{s};
-  for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0}) f.r(range);
-  const int row = int(std::floor(f.fraction() * 23 + 1));
-  const int column = int(std::floor(f.fraction() * 40 + 1));
-  const int colour = int(f.r(15));
-  start_at(s);
+  start_at(27631);
   EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(services->numbers.random_state, f.state);
-  EXPECT_EQ(services->text.text_color, colour);
-  EXPECT_EQ(services->text.row, row + 1);
+  EXPECT_EQ(services->numbers.random_state, generator.after(27631, 5 + 3));
+  // Row 16, column 40, colour 3; nothing else is drawn.
+  for (int row = 1; row <= kBottomLine; ++row) {
+    EXPECT_EQ(testing::row_text(*services, row),
+              row == 16 ? std::string(39, ' ') + std::string(kCreditText) : "")
+        << "row " << row;
+  }
+  EXPECT_EQ(services->text.text_color, 3);
+  EXPECT_EQ(services->text.row, 17);
   EXPECT_EQ(services->text.column, 1);
-  // Opaque cells: the band of 35 cells holds the text's pixels and nothing past it.
-  int lit_in_band = 0;
-  for (int y = 16 * (row - 1); y < 16 * row; ++y)
-    for (int x = 8 * (column - 1); x < 8 * (column - 1 + 35); ++x) lit_in_band += pixel(x, y) != 0;
-  EXPECT_GT(lit_in_band, 0);
-  EXPECT_EQ(lit_in_band, lit_pixels());
 }
 
 TEST_F(CascadeFixture, DrugChangeRuleWritesItsMessageAndPicksANewDrug) {
   state.drug = 30000;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0, 9999999.0}) f.r(range);
-    return f.r(50000.0) == 30000;
-  });
-  Foresight f{s};
-  for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0, 9999999.0, 50000.0}) f.r(range);
-  f.fraction(), f.fraction();
-  const int colour = int(f.r(15));
-  const int drug = int(f.r(15));
-  start_at(s);
+  start_at(30441);
   EXPECT_TRUE(run_cascade(*services, state));
-  EXPECT_EQ(state.drug, drug);
-  EXPECT_EQ(services->text.text_color, colour);
-  EXPECT_EQ(services->numbers.random_state, f.state);
+  EXPECT_EQ(services->numbers.random_state, generator.after(30441, 7 + 3 + 1))
+      << "seven tests, row, column, colour, the new drug";
+  EXPECT_EQ(state.drug, 7);
+  // Written in colour 0 at row 11: nothing shows.
+  EXPECT_EQ(services->text.text_color, 0);
+  EXPECT_EQ(services->text.row, 12);
+  EXPECT_EQ(lit_pixels(), 0);
 }
 
 TEST_F(CascadeFixture, ClearRuleBlanksThePictureAndHomesTheCursor) {
   state.drug = 5000000;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0}) f.r(range);
-    return f.r(9999999.0) == 5000000;
+  const std::uint32_t s = generator.find_state([](Generator& g) {
+    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0}) g.r(range);
+    return g.r(9999999.0) == 5000000;
   });
   draw_line(*services, 0, 0, 639, 479, 12);
   services->text.row = 9;
@@ -237,90 +267,73 @@ TEST_F(CascadeFixture, ClearRuleBlanksThePictureAndHomesTheCursor) {
 TEST_F(CascadeFixture, BurstCountsItsCommandsAndDrawsFourThousandLines) {
   state.drug = 15000;
   state.command_count = 1;
-  const std::uint32_t s = find_state([](Foresight& f) {
-    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0, 9999999.0, 50000.0}) f.r(range);
-    return f.r(20000) == 15000;
-  });
-  start_at(s);
+  start_at(10065);
   EXPECT_TRUE(run_cascade(*services, state));
   EXPECT_EQ(state.command_count, 4001);
   EXPECT_EQ(state.burst_index, 4001);
-  EXPECT_EQ(services->numbers.random_state, after(s, 8 + 4000 * 5));
-  EXPECT_GT(lit_pixels(), 10000);
+  EXPECT_EQ(services->numbers.random_state, generator.after(10065, 8 + 4000 * 5));
+  EXPECT_EQ(lit_pixels(), 163452);
+  EXPECT_EQ(picture_hash(picture()), 12342306958612248529u);
 }
 
 TEST_F(CascadeFixture, BurstAddsItsCommandsBeforeALineCanStopTheProgram) {
   state.drug = 15000;
   state.colorblind = 32767;  // the first colour above 32767 overflows
-  const std::uint32_t s = find_state([](Foresight& f) {
-    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0, 9999999.0, 50000.0}) f.r(range);
-    return f.r(20000) == 15000 && (f.r(700), f.r(700), f.r(200), f.r(200), f.r(15) > 0);
+  const std::uint32_t s = generator.find_state([](Generator& g) {
+    for (const double range : {6.0, 11.0, 16.0, 50.0, 10000.0, 9999999.0, 50000.0}) g.r(range);
+    return g.r(20000) == 15000 && (g.r(700), g.r(700), g.r(200), g.r(200), g.r(15) > 0);
   });
   start_at(s);
-  int status = -1;
-  try {
-    run_cascade(*services, state);
-  } catch (const ProcessEnded& ended) {
-    status = ended.status;
-  }
-  EXPECT_EQ(status, 6);
+  EXPECT_EQ(testing::exit_status_of([&] { run_cascade(*services, state); }), 6);
   EXPECT_EQ(state.command_count, 4000);
   EXPECT_EQ(state.burst_index, 1);
   EXPECT_EQ(lit_pixels(), 0);
-  EXPECT_NE(platform.stdout_text.find("Overflow in module QUOMBEL  at address 0002:"),
-            std::string::npos)
-      << platform.stdout_text;
+  EXPECT_EQ(platform.stdout_text, "\r\nOverflow in module QUOMBEL  at address 0002:0089\r\n");
 }
 
 // Circles whose radius the drawing refuses: the stop names the cascade's call.
-TEST_F(CascadeFixture, CircleRadiusOutOfRangeStopsTheProgram) {
+TEST(CascadeStops, CircleRadiusOutOfRangeStopsTheProgram) {
   struct Case {
     Single seed_number, speed;
     int status;
+    const char* line;
   };
-  for (const Case c : {Case{200, 0, 6}, Case{-1, 3, 5}}) {
-    MemoryPlatform p;
-    p.stdout_console = false;
-    auto sv = testing::graphics_services(p);
-    DemoState st;
-    st.seed_number = c.seed_number;
-    st.speed = c.speed;
-    // seed -1, speed 3: radius r(20) - 2, negative for a random term of 0 or 1.
-    sv->numbers.random_state =
-        find_state([](Foresight& f) { return f.r(6) == 0 && (f.r(600), f.r(600), f.r(20) < 2); });
-    int status = -1;
-    try {
-      run_cascade(*sv, st);
-    } catch (const ProcessEnded& ended) {
-      status = ended.status;
-    }
-    EXPECT_EQ(status, c.status) << "seed " << c.seed_number;
-    EXPECT_NE(p.stdout_text.find("at address 0002:"), std::string::npos) << p.stdout_text;
+  // seed -1, speed 3: radius r(20) - 2, negative for a random term of 0 or 1.
+  const std::uint32_t s = Generator{}.find_state(
+      [](Generator& g) { return g.r(6) == 0 && (g.r(600), g.r(600), g.r(20) < 2); });
+  for (const Case c :
+       {Case{200, 0, 6, "\r\nOverflow in module QUOMBEL  at address 0002:0028\r\n"},
+        Case{-1, 3, 5, "\r\nIllegal function call in module QUOMBEL  at address 0002:0028\r\n"}}) {
+    MemoryPlatform platform;
+    auto services = demo_services(platform);
+    DemoState state;
+    state.seed_number = c.seed_number;
+    state.speed = c.speed;
+    services->numbers.random_state = s;
+    EXPECT_EQ(testing::exit_status_of([&] { run_cascade(*services, state); }), c.status);
+    EXPECT_EQ(platform.stdout_text, c.line) << "seed " << c.seed_number;
   }
 }
 
 // A shape colour that overflows names the rule whose draw it was.
-TEST_F(CascadeFixture, ColourOverflowNamesTheRuleThatDrew) {
-  state.colorblind = 40000;
-  std::string lines[2];
-  for (const int drug : {1, 2}) {  // the line rule, then the box rule
-    MemoryPlatform p;
-    p.stdout_console = false;
-    auto sv = testing::graphics_services(p);
-    DemoState st = state;
-    st.drug = Single(drug);
-    sv->numbers.random_state = find_state([drug](Foresight& f) {
-      return f.r(6) != drug && (drug == 1 ? f.r(11) == 1 : (f.r(11) != 2 && f.r(16) == 2));
+TEST(CascadeStops, ColourOverflowNamesTheRuleThatDrew) {
+  struct Case {
+    int drug;  // the line rule, then the box rule
+    const char* line;
+  };
+  for (const Case c : {Case{1, "\r\nOverflow in module QUOMBEL  at address 0002:0046\r\n"},
+                       Case{2, "\r\nOverflow in module QUOMBEL  at address 0002:004D\r\n"}}) {
+    MemoryPlatform platform;
+    auto services = demo_services(platform);
+    DemoState state;
+    state.colorblind = 40000;
+    state.drug = Single(c.drug);
+    services->numbers.random_state = Generator{}.find_state([&](Generator& g) {
+      return g.r(6) != c.drug && (c.drug == 1 ? g.r(11) == 1 : (g.r(11) != 2 && g.r(16) == 2));
     });
-    try {
-      run_cascade(*sv, st);
-    } catch (const ProcessEnded& ended) {
-      EXPECT_EQ(ended.status, 6);
-    }
-    lines[drug - 1] = p.stdout_text;
+    EXPECT_EQ(testing::exit_status_of([&] { run_cascade(*services, state); }), 6);
+    EXPECT_EQ(platform.stdout_text, c.line) << "drug " << c.drug;
   }
-  EXPECT_NE(lines[0].find("Overflow in module QUOMBEL  at address 0002:"), std::string::npos);
-  EXPECT_NE(lines[0], lines[1]);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
 #include "services/stop/stop.h"
+#include "support/process_end.h"
 #include "support/screen_reader.h"
 #include "support/services_rig.h"
 
@@ -23,14 +25,8 @@ struct FlowFixture : ::testing::Test {
   void type(std::string_view text) {
     for (const KeyPress& p : keys_of(text)) platform.keys.push_back(p);
   }
-  int run() {
-    try {
-      run_demo(*services);
-    } catch (const ProcessEnded& ended) {
-      return ended.status;
-    }
-    ADD_FAILURE() << "run_demo returned";
-    return -1;
+  std::optional<int> run() {
+    return testing::exit_status_of([&] { run_demo(*services); });
   }
   std::string row(int r) const { return testing::row_text(*services, r); }
 };

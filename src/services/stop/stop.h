@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <source_location>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "services/services.h"
 #include "services/stop/error_numbers.h"
@@ -20,7 +22,14 @@ struct ErrorLocation {
   friend bool operator==(const ErrorLocation&, const ErrorLocation&) = default;
 };
 
-ErrorLocation location_of(const std::source_location& site);
+// The files whose calls count as blocks, named by the end of their paths: a
+// call from files[n - 1] is block n, a call from any other file block 0. The
+// table is the caller's and must outlive the run; until one is registered
+// every block is 0.
+void register_error_blocks(Services& services, std::span<const std::string_view> files);
+
+// The block of the site's file, and the site's line as the position.
+ErrorLocation location_of(const StopState& stop, const std::source_location& site);
 
 // Exit statuses: 0 for the normal end, the error number for an error stop.
 inline constexpr int kBreakStatus = 130;
@@ -46,7 +55,7 @@ void register_console_output(Services& services, std::function<void(std::uint8_t
 // Convenience for the services: the location of the demonstration's call.
 [[noreturn]] inline void error_stop(Services& services, std::uint8_t number,
                                     const std::source_location& site) {
-  error_stop(services, number, location_of(site));
+  error_stop(services, number, location_of(services.stop, site));
 }
 
 // Discards waiting presses, writes "*Break*", then the ending sequence. Status 130.

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace quombel {
 
@@ -22,6 +24,9 @@ struct StopState {
   // What the stop showed on the graphics screen, copied to standard error once
   // the display has been given back, so that the terminal keeps it.
   std::string shown_text;
+  // The demonstration's source files, whose place in this table numbers the
+  // block of an error location; the demonstration registers it at start.
+  std::span<const std::string_view> error_blocks;
 };
 
 }  // namespace quombel

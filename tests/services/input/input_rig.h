@@ -15,6 +15,7 @@
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
+#include "support/process_end.h"
 #include "support/screen_reader.h"
 #include "support/services_rig.h"
 

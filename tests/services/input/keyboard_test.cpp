@@ -145,12 +145,7 @@ TEST_F(KeyboardTest, OutsideRequestsEndTheProgramFromAnyReader) {
     fresh.signal_number = c.signal;
     Services s(fresh);
     start_stop_service(s);
-    try {
-      c.call(s);
-      ADD_FAILURE() << c.name << ": returned";
-    } catch (const ProcessEnded& ended) {
-      EXPECT_EQ(ended.status, c.status) << c.name;
-    }
+    EXPECT_EQ(exit_status_of([&] { c.call(s); }), c.status) << c.name;
   }
 }
 
@@ -168,12 +163,7 @@ TEST_F(NonConsoleKeyboardTest, InkeyReadsBytesThenEndsNormally) {
   EXPECT_EQ(inkey(*services), "a");
   EXPECT_EQ(inkey(*services), std::string(1, '\0'));
   EXPECT_EQ(inkey(*services), "\xff");
-  try {
-    inkey(*services);
-    FAIL() << "inkey returned at the end of the input";
-  } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 0);
-  }
+  EXPECT_EQ(exit_status_of([&] { inkey(*services); }), 0) << "the end of the input ends the run";
   EXPECT_EQ(platform.keys.size(), 1u);
 }
 

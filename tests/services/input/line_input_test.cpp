@@ -333,12 +333,7 @@ TEST_F(LineInputTest, BreakKeysEndTheProgramAfterTheTypedCharacters) {
     fresh.keys.push_back(stop);
     fresh.keys.push_back(key('9'));        // discarded by the stop
     fresh.arrivals.push_back({key(' ')});  // answers "Hit any key"
-    try {
-      input_number(s, "?");
-      FAIL() << "input_number returned";
-    } catch (const ProcessEnded& ended) {
-      EXPECT_EQ(ended.status, kBreakStatus);
-    }
+    EXPECT_EQ(exit_status_of([&] { input_number(s, "?"); }), kBreakStatus);
     EXPECT_EQ(row_text(s, 1), "?1234*Break*");
     EXPECT_TRUE(fresh.keys.empty());
   }
@@ -368,15 +363,10 @@ TEST_F(NonConsoleInputTest, EndOfInputIsError62AtTheEntryEnd) {
   const std::string prompt(78, '.');
   platform.stdin_bytes = "abcd\x0b";  // ends with the cursor on the first character
   const std::source_location site = std::source_location::current();
-  try {
-    input_number(*services, prompt, site);
-    FAIL() << "input_number returned";
-  } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 62);
-  }
+  EXPECT_EQ(exit_status_of([&] { input_number(*services, prompt, site); }), 62);
   EXPECT_EQ(row(1), prompt + "ab");
   EXPECT_EQ(row(2), "cd");
-  EXPECT_EQ(row(3), error_line(62, location_of(site)));
+  EXPECT_EQ(row(3), error_line(62, location_of(services->stop, site)));
   EXPECT_EQ(platform.key_waits, 0);
 }
 

@@ -4,26 +4,16 @@
 
 #include <cfloat>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "support/process_end.h"
 
 namespace quombel {
 namespace {
 
 class ConversionsTest : public ::testing::Test {
  protected:
-  // The exit status the call ended the process with, or -1 when it returned.
-  int exit_status_of(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const ProcessEnded& ended) {
-      return ended.status;
-    }
-    return -1;
-  }
-
   MemoryPlatform platform;
   Services services{platform};
 };
@@ -86,7 +76,7 @@ TEST_F(ConversionsTest, ToSingleStopsWithOverflow) {
   EXPECT_EQ(to_single(services, 1e-40), std::ldexp(71362.0f, -149));
   EXPECT_TRUE(platform.stdout_text.empty());
 
-  EXPECT_EQ(exit_status_of([&] { to_single(services, 1e40); }), 6);
+  EXPECT_EQ(testing::exit_status_of([&] { to_single(services, 1e40); }), 6);
   EXPECT_NE(platform.stdout_text.find("Overflow"), std::string::npos) << platform.stdout_text;
 }
 
@@ -108,7 +98,7 @@ TEST_F(ConversionsTest, RoundToInt16StopsOutsideRangeAfterRounding) {
   const std::vector<double> cases = {32767.5, -32768.6, 32768, -32769, 1e10, -1e300, NAN};
   for (const double value : cases) {
     platform.stdout_text.clear();
-    EXPECT_EQ(exit_status_of([&] { round_to_int16(services, value); }), 6) << value;
+    EXPECT_EQ(testing::exit_status_of([&] { round_to_int16(services, value); }), 6) << value;
     EXPECT_NE(platform.stdout_text.find("Overflow"), std::string::npos) << value;
   }
 }

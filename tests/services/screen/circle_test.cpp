@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -75,15 +74,14 @@ TEST_F(Circles, PointsOutsideThePictureAreSkippedOneByOne) {
   }
 }
 
-TEST_F(Circles, LargeCirclesAreRoundAndQuick) {
+// How long they take is measured in bench/drawing_bench.cpp.
+TEST_F(Circles, LargeCirclesAreRound) {
   const std::uint32_t start = picture().revision;
   draw_circle(*services, 320, 240, 1000, kWhite);
   EXPECT_TRUE(lit().empty());
   EXPECT_EQ(picture().revision, start);
 
-  const auto began = std::chrono::steady_clock::now();
   draw_circle(*services, -32200, 240, 32767, kWhite);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(50));
   const PixelSet arc = lit();
   ASSERT_EQ(arc.size(), 480u) << "one pixel in each row, near x = 566";
   for (const auto& [x, y] : arc) {

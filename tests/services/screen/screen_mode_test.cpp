@@ -84,15 +84,10 @@ TEST_F(StartUp, GraphicsModeShowsTheBlankPictureWithThePalette) {
 TEST_F(StartUp, NoDisplayStopsWithError5AndLeavesTheTextScreen) {
   platform.display_available = false;
   const auto site = std::source_location::current();
-  int status = -1;
-  try {
-    enter_graphics_mode(*services, site);
-  } catch (const ProcessEnded& ended) {
-    status = ended.status;
-  }
-  EXPECT_EQ(status, 5);
+  EXPECT_EQ(exit_status_of([&] { enter_graphics_mode(*services, site); }), 5);
   EXPECT_EQ(platform.stderr_text, "no display in this test\n");
-  EXPECT_EQ(platform.stdout_text, "\r\n" + error_line(5, location_of(site)) + "\r\n");
+  EXPECT_EQ(platform.stdout_text,
+            "\r\n" + error_line(5, location_of(services->stop, site)) + "\r\n");
   EXPECT_FALSE(services->screen.graphics_on);
   EXPECT_FALSE(platform.display_closed);
   EXPECT_EQ(platform.restore_text_count, 0);
@@ -107,14 +102,9 @@ TEST_F(StartUp, DrawingBeforeGraphicsModeIsAnIllegalCall) {
   for (const auto& call : calls) {
     const auto site = std::source_location::current();
     platform.stdout_text.clear();
-    int status = -1;
-    try {
-      call(site);
-    } catch (const ProcessEnded& ended) {
-      status = ended.status;
-    }
-    EXPECT_EQ(status, 5);
-    EXPECT_EQ(platform.stdout_text, "\r\n" + error_line(5, location_of(site)) + "\r\n");
+    EXPECT_EQ(exit_status_of([&] { call(site); }), 5);
+    EXPECT_EQ(platform.stdout_text,
+              "\r\n" + error_line(5, location_of(services->stop, site)) + "\r\n");
   }
   EXPECT_TRUE(lit_pixels(services->screen.picture).empty());
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
+#include "support/process_end.h"
 #include "support/services_rig.h"
 
 namespace quombel::testing {
@@ -68,12 +70,8 @@ class ScreenTest : public ::testing::Test {
   }
 
   Ending run(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const ProcessEnded& ended) {
-      return Ending{true, ended.status};
-    }
-    return Ending{};
+    const std::optional<int> status = exit_status_of(call);
+    return Ending{status.has_value(), status.value_or(-1)};
   }
 
   // The call stops with this error, naming the location it was given, and
@@ -85,7 +83,8 @@ class ScreenTest : public ::testing::Test {
     const Ending ending = run(call);
     ASSERT_TRUE(ending.ended) << "the call returned";
     EXPECT_EQ(ending.status, number);
-    EXPECT_EQ(platform.stdout_text, "\r\n" + error_line(number, location_of(site)) + "\r\n");
+    EXPECT_EQ(platform.stdout_text,
+              "\r\n" + error_line(number, location_of(services->stop, site)) + "\r\n");
     EXPECT_TRUE(services->screen.picture.pixels == before) << "the stopped call drew";
   }
 

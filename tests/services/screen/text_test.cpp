@@ -281,7 +281,7 @@ TEST_F(Text, AnErrorMessageAppearsOnTheGraphicsScreenBelowTheText) {
   EXPECT_TRUE(run([&] { locate(*services, 0, 0, site); }).ended);
   EXPECT_EQ(row(1), "Title");
   EXPECT_EQ(row(2), "");
-  EXPECT_EQ(row(3), error_line(5, location_of(site)));
+  EXPECT_EQ(row(3), error_line(5, location_of(services->stop, site)));
   EXPECT_EQ(platform.stdout_text, "");
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "support/process_end.h"
 
 namespace quombel {
 namespace {
@@ -32,17 +35,6 @@ struct StopFixture : ::testing::Test {
       register_console_output(*services, [this](std::uint8_t c) { screen.push_back(char(c)); });
     }
   }
-
-  template <typename F>
-  int status_of(F&& stop) {
-    try {
-      stop();
-    } catch (const ProcessEnded& ended) {
-      return ended.status;
-    }
-    ADD_FAILURE() << "the stop returned";
-    return -1;
-  }
 };
 
 TEST(ErrorLine, NamesTheMessageModuleAndLocation) {
@@ -54,16 +46,29 @@ TEST(ErrorLine, NamesTheMessageModuleAndLocation) {
   EXPECT_EQ(error_line(99, {2, 10}), "Unprintable error in module QUOMBEL  at address 0002:000A");
 }
 
-TEST(ErrorLocation, NumbersTheDemonstrationsFilesAndLines) {
-  const ErrorLocation here = location_of(std::source_location::current());
-  EXPECT_EQ(here.block, 0);  // a test is no file of the demonstration
-  EXPECT_EQ(here.position, __LINE__ - 2);
+TEST(ErrorLocation, NumbersTheRegisteredFilesAndTheLine) {
+  MemoryPlatform platform;
+  Services services(platform);
+  const std::source_location site = std::source_location::current();
+  const std::uint16_t line = __LINE__ - 1;
+  EXPECT_EQ(location_of(services.stop, site), (ErrorLocation{0, line})) << "no table: all block 0";
+  // Files are matched by the end of their paths, and numbered from 1.
+  const std::array<std::string_view, 3> files = {"stop/other.cpp", "stop/stop_test.cpp",
+                                                 "p_test.cpp/more.cpp"};
+  register_error_blocks(services, files);
+  EXPECT_EQ(location_of(services.stop, site), (ErrorLocation{2, line}));
+  const std::array<std::string_view, 1> unrelated = {"demo/flow.cpp"};
+  register_error_blocks(services, unrelated);
+  EXPECT_EQ(location_of(services.stop, site).block, 0) << "a file not in the table";
 }
 
 TEST_F(StopFixture, ErrorWithOutputRedirectedWritesTheLineAndEndsWithTheErrorNumber) {
   start(true, false, false);
   platform.keys.push_back({'a', 30});
-  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{0xABCD, 0x0123}); }), 6);
+  EXPECT_EQ(testing::exit_status_of([&] {
+              error_stop(*services, 6, ErrorLocation{0xABCD, 0x0123});
+            }),
+            6);
   EXPECT_EQ(platform.stdout_text, "\r\nOverflow in module QUOMBEL  at address ABCD:0123\r\n");
   EXPECT_EQ(platform.key_waits, 0);
   EXPECT_EQ(platform.keys.size(), 1u) << "no key wait, so nothing is discarded";
@@ -77,7 +82,7 @@ TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
   start(true, true);
   platform.keys.push_back({'x', 45});        // typed before the stop: discarded
   platform.arrivals.push_back({{'y', 21}});  // typed during the wait
-  EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 0x34}); }), 5);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 5, ErrorLocation{1, 0x34}); }), 5);
   EXPECT_EQ(screen,
             "\r\nIllegal function call in module QUOMBEL  at address 0001:0034\r\n"
             "\r\nHit any key to return to system\r\n");
@@ -93,7 +98,7 @@ TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
 
 TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
   start(false, true);
-  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
   EXPECT_EQ(platform.key_waits, 0);
   EXPECT_EQ(screen.find("Hit any key"), std::string::npos);
   EXPECT_EQ(screen, "\r\nOverflow in module QUOMBEL  at address 0000:0000\r\n");
@@ -101,7 +106,7 @@ TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
 
 TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
   start(false, true, false);
-  EXPECT_EQ(status_of([&] { error_stop(*services, 5, ErrorLocation{1, 2}); }), 5);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 5, ErrorLocation{1, 2}); }), 5);
   EXPECT_EQ(platform.stdout_text,
             "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
   EXPECT_EQ(platform.stderr_text, "") << "the terminal shows the line already";
@@ -111,14 +116,14 @@ TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
   start(true, true);
   platform.keys.push_back({'1', 2});
   platform.arrivals.push_back({{' ', 57}});
-  EXPECT_EQ(status_of([&] { break_stop(*services); }), kBreakStatus);
+  EXPECT_EQ(testing::exit_status_of([&] { break_stop(*services); }), kBreakStatus);
   EXPECT_EQ(screen, "*Break*\r\nHit any key to return to system\r\n");
   EXPECT_EQ(platform.stderr_text, "*Break*\n");
 }
 
 TEST_F(StopFixture, NormalEndWritesNothingAndDoesNotWait) {
   start(true, true);
-  EXPECT_EQ(status_of([&] { end_program(*services); }), 0);
+  EXPECT_EQ(testing::exit_status_of([&] { end_program(*services); }), 0);
   EXPECT_EQ(screen, "");
   EXPECT_EQ(platform.stdout_text, "");
   EXPECT_EQ(platform.key_waits, 0);
@@ -130,7 +135,7 @@ TEST_F(StopFixture, OutsideRequestsEndTheRunWithTheRestores) {
   start(true, true);
   check_outside_requests(*services);  // nothing has happened: nothing to do
   platform.signal_number = 15;
-  EXPECT_EQ(status_of([&] { check_outside_requests(*services); }), 128 + 15);
+  EXPECT_EQ(testing::exit_status_of([&] { check_outside_requests(*services); }), 128 + 15);
   EXPECT_EQ(restores, 1);
   EXPECT_TRUE(platform.console_restored);
   EXPECT_EQ(screen, "");
@@ -139,7 +144,7 @@ TEST_F(StopFixture, OutsideRequestsEndTheRunWithTheRestores) {
 TEST_F(StopFixture, ClosedWindowIsTheNormalEnd) {
   start(true, true);
   platform.close_request = true;
-  EXPECT_EQ(status_of([&] { check_outside_requests(*services); }), 0);
+  EXPECT_EQ(testing::exit_status_of([&] { check_outside_requests(*services); }), 0);
   EXPECT_EQ(platform.key_waits, 0);
   EXPECT_EQ(restores, 1);
 }
@@ -147,7 +152,7 @@ TEST_F(StopFixture, ClosedWindowIsTheNormalEnd) {
 TEST_F(StopFixture, SignalDuringTheKeyWaitEndsWithTheSignalsStatus) {
   start(true, true);
   platform.signal_number = 1;  // SIGHUP: the terminal went away
-  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 128 + 1);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 128 + 1);
   EXPECT_EQ(restores, 1);
   EXPECT_TRUE(platform.console_restored);
 }
@@ -155,20 +160,14 @@ TEST_F(StopFixture, SignalDuringTheKeyWaitEndsWithTheSignalsStatus) {
 TEST_F(StopFixture, ClosedWindowEndsTheKeyWait) {
   start(true, true);
   platform.close_request = true;
-  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 6, ErrorLocation{}); }), 6);
   EXPECT_EQ(restores, 1);
 }
 
 TEST(OutOfMemory, WritesItsLineAndFails) {
   MemoryPlatform platform;
-  int status = 0;
-  try {
-    out_of_memory_stop(platform);
-  } catch (const ProcessEnded& ended) {
-    status = ended.status;
-  }
+  EXPECT_EQ(testing::exit_status_of([&] { out_of_memory_stop(platform); }), 7);
   EXPECT_EQ(platform.stdout_text, "\r\nOut of memory\r\n");
-  EXPECT_NE(status, 0);
 }
 
 }  // namespace
