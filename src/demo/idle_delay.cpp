@@ -24,8 +24,11 @@ void idle_delay(Services& services, DemoState& state, IdlePace& pace) {
   Platform& platform = services.platform;
   // Beyond a day the delay only ends with a key, a closed window or a signal.
   constexpr double kLongest = std::chrono::hours(24) / kIdleStep;
+  // A deadline no run reaches, two days short of the clock's end so that a
+  // backend adding its own periods to it cannot overflow.
+  constexpr MonotonicTime kNoDeadline = MonotonicTime::max() - std::chrono::hours(48);
   if (steps > kLongest) {
-    sleep_until_key(services, MonotonicTime::max() - std::chrono::hours(48));
+    sleep_until_key(services, kNoDeadline);
     pace.owed = {};
     return;
   }

@@ -9,8 +9,9 @@
 
 namespace quombel {
 
-// The real time one counted step of the idle delay stands for: the pace of the
-// machines this demonstration was first written for.
+// The real time one counted step of the idle delay stands for. At this pace a
+// speed of 100 waits a millisecond a quiet pass and 100000 a second, so that
+// the speeds a user types span the range from flat out to a slow crawl.
 inline constexpr std::chrono::nanoseconds kIdleStep{10'000};
 
 // Delays shorter than this are owed rather than slept, and paid together.

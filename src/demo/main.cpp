@@ -19,8 +19,7 @@ int main() {
   } catch (const std::bad_alloc&) {
     // Without a platform there is no terminal to give back, only a line to write.
     if (!platform) {
-      static const char kLine[] = "\r\nOut of memory\r\n";
-      std::fwrite(kLine, 1, sizeof kLine - 1, stdout);
+      std::fwrite(quombel::kOutOfMemoryLine.data(), 1, quombel::kOutOfMemoryLine.size(), stdout);
       return quombel::kOutOfMemoryStatus;
     }
     quombel::out_of_memory_stop(*platform, services.get());

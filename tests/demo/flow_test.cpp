@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,24 @@ TEST_F(FlowFixture, DialogueRowsBeforeTheDrawing) {
   EXPECT_EQ(row(3), "(0=Colorful 15=Colorblind)Enter in the colorblind value-->-1");
   EXPECT_EQ(row(4), "(0=Fastest)Enter in the speed value-->2.7");
   EXPECT_EQ(row(5), "(0=Smart 50=Dumb)Enter in the drug your computer is using-->");
+  EXPECT_EQ(platform.stderr_text,
+            "Input past end of file in module QUOMBEL  at address 0001:001A\n")
+      << "block 1, the line of the fourth question";
+}
+
+// Each file of the demonstration has its block and each block names one of its
+// files, so that a renamed or a new file cannot print block 0 unnoticed.
+TEST(ErrorBlocks, NameEveryFileOfTheDemonstration) {
+  namespace fs = std::filesystem;
+  const fs::path demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "src/demo";
+  ASSERT_TRUE(fs::is_directory(demo)) << demo;
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
+    const fs::path name = entry.path().filename();
+    // main.cpp only starts the run: none of its calls can stop it.
+    if (name.extension() == ".cpp" && name != "main.cpp") files.insert("demo/" + name.string());
+  }
+  EXPECT_EQ(std::set<std::string>(kErrorBlocks.begin(), kErrorBlocks.end()), files);
 }
 
 TEST_F(FlowFixture, PipedAnswersEndTheDrawingAndTheEndOfInputEndsTheProgram) {

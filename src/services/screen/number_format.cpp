@@ -23,13 +23,16 @@ struct Decimal {
 };
 
 Decimal to_seven_digits(double magnitude) {
-  // First 16 significant digits, as d.ddddddddddddddde±x.
+  // The first 16 significant digits. For a finite magnitude above 0, "%.*e"
+  // writes one digit, the point, kFraction digits, then 'e' and the power of
+  // ten of the first digit; the reads below follow that layout.
+  constexpr int kFraction = 15;
   char text[32];
-  std::snprintf(text, sizeof text, "%.15e", magnitude);
+  std::snprintf(text, sizeof text, "%.*e", kFraction, magnitude);
   std::string digits;
   digits += text[0];
-  digits.append(text + 2, 15);
-  int power = std::atoi(text + 18);  // the power of ten of the first digit
+  digits.append(text + 2, kFraction);
+  int power = std::atoi(text + 2 + kFraction + 1);
 
   // Keep 7; an 8th digit of 5 or more carries into them.
   std::string kept = digits.substr(0, kKeptDigits);

@@ -82,7 +82,9 @@ void rasterise_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_
   }
   // The minor coordinate of each pixel is floor(t + 3/4), t the exact offset
   // of the line there: it steps as soon as the line is a quarter pixel past
-  // it. e, starting at 4N - M, makes that decision in integers.
+  // it. e makes that decision in integers; it starts at 4m - dx for a shallow
+  // line and at 4dx - m for a steep one: four times the minor run less the
+  // major one.
   if (m < dx) {
     int e = 4 * m - dx;
     const int keep = 4 * m;

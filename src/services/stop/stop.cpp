@@ -164,7 +164,7 @@ void out_of_memory_stop(Platform& platform, Services* services) {
     services->stop.ending = true;
     give_back_display_and_console(*services);
   }
-  platform.write_stdout("\r\nOut of memory\r\n");
+  platform.write_stdout(kOutOfMemoryLine);
   end_process(platform, kOutOfMemoryStatus);
 }
 

@@ -70,8 +70,11 @@ void register_console_output(Services& services, std::function<void(std::uint8_t
 // while neither has happened, or once the ending sequence is under way.
 void check_outside_requests(Services& services);
 
+// The line written when memory cannot be had, to standard output.
+inline constexpr std::string_view kOutOfMemoryLine = "\r\nOut of memory\r\n";
+
 // When memory cannot be had: gives the display and the console back if the run
-// had taken them, then writes CR LF "Out of memory" CR LF. Status 7.
+// had taken them, then writes kOutOfMemoryLine. Status 7.
 [[noreturn]] void out_of_memory_stop(Platform& platform, Services* services = nullptr);
 
 }  // namespace quombel
