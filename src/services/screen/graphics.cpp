@@ -29,18 +29,23 @@ bool draw_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_t att
   return true;
 }
 
+// The arguments of a line or a box, converted and checked: the four
+// coordinates, then the colour, then whether the graphics screen is up.
 struct Corners {
   PixelPoint first;
   PixelPoint second;
+  std::uint8_t attribute = 0;
 };
 
-Corners convert_corners(Services& services, Single x1, Single y1, Single x2, Single y2,
-                        const std::source_location& site) {
+Corners checked_corners(Services& services, Single x1, Single y1, Single x2, Single y2,
+                        std::int16_t colour, const std::source_location& site) {
   Corners corners;
   corners.first.x = pixel_coordinate(services, x1, site);
   corners.first.y = pixel_coordinate(services, y1, site);
   corners.second.x = pixel_coordinate(services, x2, site);
   corners.second.y = pixel_coordinate(services, y2, site);
+  corners.attribute = pixel_colour(services.text, colour);
+  require_graphics(services, site);
   return corners;
 }
 
@@ -86,18 +91,15 @@ inline bool set_octants_clipped(Picture& picture, int cx, int cy, int x, int y, 
 
 void draw_line(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
                std::source_location site) {
-  const Corners ends = convert_corners(services, x1, y1, x2, y2, site);
-  const std::uint8_t attribute = pixel_colour(services.text, colour);
-  require_graphics(services, site);
+  const Corners ends = checked_corners(services, x1, y1, x2, y2, colour, site);
   Picture& picture = services.screen.picture;
-  if (draw_segment(picture, ends.first, ends.second, attribute)) ++picture.revision;
+  if (draw_segment(picture, ends.first, ends.second, ends.attribute)) ++picture.revision;
 }
 
 void draw_box(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
               std::source_location site) {
-  const Corners c = convert_corners(services, x1, y1, x2, y2, site);
-  const std::uint8_t attribute = pixel_colour(services.text, colour);
-  require_graphics(services, site);
+  const Corners c = checked_corners(services, x1, y1, x2, y2, colour, site);
+  const std::uint8_t attribute = c.attribute;
   Picture& picture = services.screen.picture;
   const std::int64_t left = c.first.x;
   const std::int64_t top = c.first.y;

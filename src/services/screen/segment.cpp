@@ -19,6 +19,26 @@ constexpr int kRight = 2;
 constexpr int kAbove = 4;
 constexpr int kBelow = 8;
 
+// Sets the major_run + 1 pixels of a sloping segment from index at: one
+// major_step each, and a minor_step besides whenever the minor coordinate
+// moves. That coordinate is floor(t + 3/4) at each pixel, t the exact offset
+// of the line there: it steps as soon as the line is a quarter pixel past it.
+// e makes that decision in integers, from 4 x minor_run - major_run.
+inline void walk_segment(std::uint8_t* pixels, std::ptrdiff_t at, int major_run, int minor_run,
+                         std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
+                         std::uint8_t attribute) {
+  int e = 4 * minor_run - major_run;
+  const int keep = 4 * minor_run;
+  const int step = 4 * (minor_run - major_run);
+  // Written without a branch on e: its sign changes unpredictably.
+  for (int j = 0; j <= major_run; ++j) {
+    pixels[at] = attribute;
+    const bool minor_moves = e >= 0;
+    e += minor_moves ? step : keep;
+    at += major_step + (minor_moves ? minor_step : 0);
+  }
+}
+
 }  // namespace
 
 int outcode(std::int64_t x, std::int64_t y) {
@@ -80,32 +100,10 @@ void rasterise_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_
     for (int k = 0; k <= m; ++k, at += row_step) pixels[at] = attribute;
     return;
   }
-  // The minor coordinate of each pixel is floor(t + 3/4), t the exact offset
-  // of the line there: it steps as soon as the line is a quarter pixel past
-  // it. e makes that decision in integers; it starts at 4m - dx for a shallow
-  // line and at 4dx - m for a steep one: four times the minor run less the
-  // major one.
   if (m < dx) {
-    int e = 4 * m - dx;
-    const int keep = 4 * m;
-    const int step = 4 * (m - dx);
-    // Written without a branch on e: its sign changes unpredictably.
-    for (int j = 0; j <= dx; ++j) {
-      pixels[at] = attribute;
-      const bool minor_step = e >= 0;
-      e += minor_step ? step : keep;
-      at += 1 + (minor_step ? row_step : 0);
-    }
+    walk_segment(pixels, at, dx, m, 1, row_step, attribute);
   } else {
-    int e = 4 * dx - m;
-    const int keep = 4 * dx;
-    const int step = 4 * (dx - m);
-    for (int j = 0; j <= m; ++j) {
-      pixels[at] = attribute;
-      const bool minor_step = e >= 0;
-      e += minor_step ? step : keep;
-      at += row_step + (minor_step ? 1 : 0);
-    }
+    walk_segment(pixels, at, m, dx, row_step, 1, attribute);
   }
 }
 
