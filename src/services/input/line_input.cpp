@@ -14,19 +14,6 @@ void put_text(Services& services, std::string_view text) {
   for (const char c : text) put_char(services, static_cast<std::uint8_t>(c));
 }
 
-// The reasons a rejected entry gets before "Redo from start"; none for an
-// entry that is simply not one number.
-std::string_view rejection_text(std::uint8_t error_number) {
-  switch (error_number) {
-    case kOverflow:
-      return "Overflow";
-    case kTypeMismatch:
-      return "Type mismatch";
-    default:
-      return "";
-  }
-}
-
 // The next press from the keyboard, with the cursor mark shown while it waits.
 // A run that nothing follows yet is placed first, so a single key shows at once.
 KeyEvent next_console_key(EditSession& session) {
@@ -73,9 +60,11 @@ Single input_number(Services& services, std::string_view prompt, std::source_loc
     new_line(services);
     const ParseResult result = parse_number(text);
     if (result.accepted) return result.value;
-    if (const std::string_view reason = rejection_text(result.error_number); !reason.empty()) {
+    // An entry refused with an error number shows its message first; one that
+    // is simply not one number does not.
+    if (result.error_number != 0) {
       new_line(services);
-      put_text(services, reason);
+      put_text(services, error_message(result.error_number));
     }
     new_line(services);
     put_text(services, "Redo from start");

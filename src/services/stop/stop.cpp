@@ -96,6 +96,8 @@ std::string error_message(std::uint8_t number) {
       return "Illegal function call";
     case kOverflow:
       return "Overflow";
+    case kTypeMismatch:
+      return "Type mismatch";
     case kInputPastEndOfFile:
       return "Input past end of file";
     default:

@@ -36,7 +36,7 @@ inline constexpr int kBreakStatus = 130;
 inline constexpr int kOutOfMemoryStatus = 7;
 
 // Message of an error number: "Overflow" for 6, "Unprintable error" for one
-// without a text.
+// without a text. Line input shows it for a refused entry, too.
 std::string error_message(std::uint8_t number);
 
 // "Overflow in module QUOMBEL  at address ABCD:0123".

@@ -44,6 +44,7 @@ TEST(ErrorLine, NamesTheMessageModuleAndLocation) {
   EXPECT_EQ(error_line(62, {0, 0}),
             "Input past end of file in module QUOMBEL  at address 0000:0000");
   EXPECT_EQ(error_line(99, {2, 10}), "Unprintable error in module QUOMBEL  at address 0002:000A");
+  EXPECT_EQ(error_message(13), "Type mismatch");
 }
 
 TEST(ErrorLocation, NumbersTheRegisteredFilesAndTheLine) {
