@@ -1,4 +1,8 @@
 #pragma once
+// The demonstration: run_demo holds the whole run (dialogue, drawing passes,
+// closing screen); each pass runs the cascade of drawing rules (cascade.h)
+// and, when no rule ends it, the idle delay (idle_delay.h). Its record is
+// DemoState (demo_state.h); all it shows or reads goes through the services.
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,10 @@
 #pragma once
 // The services' records for one run, and the platform they run on. Every
-// service operation takes this record first.
+// service operation takes this record first. The services, a folder each:
+// stop/ ends the run (the normal end, an error, the break key) and holds the
+// error numbers; numbers/ converts and draws random numbers; screen/ draws the
+// picture and its text; input/ reads keys and edits a line of input. They
+// call the platform only through platform/platform.h.
 
 #include "platform/platform.h"
 #include "services/numbers/number_state.h"

@@ -1,6 +1,4 @@
-#include <string_view>
-
-#include "services/stop/stop.h"
+#include "services/stop/location.h"
 
 namespace quombel {
 
