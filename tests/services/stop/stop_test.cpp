@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,9 +89,9 @@ TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
             "\r\nIllegal function call in module QUOMBEL  at address 0001:0034\r\n"
             "\r\nHit any key to return to system\r\n");
   EXPECT_EQ(platform.stdout_text, "");
-  EXPECT_GE(platform.discards, 1);
+  EXPECT_EQ(platform.discards, 1);
   EXPECT_TRUE(platform.keys.empty()) << "the key that ends the wait is taken";
-  EXPECT_GT(platform.waited.count(), 0) << "the pause before the wait";
+  EXPECT_EQ(platform.waited, std::chrono::milliseconds(200)) << "the pause before the wait";
   EXPECT_EQ(restores, 1);
   EXPECT_TRUE(platform.console_restored);
   EXPECT_EQ(platform.stderr_text,
