@@ -9,9 +9,11 @@
 namespace quombel {
 
 // 640 x 480 colour attributes, row by row: pixel (x, y) is pixels[y * 640 + x].
-// revision goes up with every service call that writes pixels.
+// revision goes up with every service call that writes pixels. The pixels
+// start on a cache line, so that the speed of drawing does not hang on the
+// sizes of the records laid out before them.
 struct Picture {
-  std::array<std::uint8_t, kPictureWidth * kPictureHeight> pixels{};
+  alignas(64) std::array<std::uint8_t, kPictureWidth * kPictureHeight> pixels{};
   std::uint32_t revision = 0;
 };
 
