@@ -5,16 +5,30 @@
 #include <new>
 
 #include "demo/flow.h"
+#include "demo/options.h"
+#include "demo/typed_answers.h"
+#include "platform/desktop/command_line.h"
 #include "platform/desktop/desktop_platform.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // The options are settled before anything opens.
+  const quombel::OptionsOutcome options =
+      quombel::decide_options(quombel::read_command_line(argc, argv));
+  if (!options.run) {
+    std::fputs(options.out.c_str(), stdout);
+    std::fputs(options.err.c_str(), stderr);
+    return options.status;
+  }
   std::unique_ptr<quombel::Platform> platform;
+  std::unique_ptr<quombel::Platform> typed;
   std::unique_ptr<quombel::Services> services;
   try {
     platform = quombel::make_desktop_platform();
-    services = std::make_unique<quombel::Services>(*platform);
+    typed = std::make_unique<quombel::TypedAnswers>(*platform,
+                                                    quombel::entries_to_type(options.options));
+    services = std::make_unique<quombel::Services>(*typed);
     quombel::run_demo(*services);
   } catch (const std::bad_alloc&) {
     // Without a platform there is no terminal to give back, only a line to write.

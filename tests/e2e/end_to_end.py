@@ -7,8 +7,9 @@
    with status 0.
 3. The window manager's close button: the program ends at once, status 0;
    SIGTERM gives the terminal back and ends with status 143.
-4. The answers on standard input as a pipe: the drawing ends at the first idle
-   pass, the closing screen waits, the end of the input ends the program.
+4. The answers on standard input as a pipe, or given with --answers: the
+   drawing ends at the first idle pass, the closing screen waits, the end of
+   the input ends the program.
 5. Standard input that ends in the middle of the dialogue, with standard output
    in a file: the error line lands in the file and the status is its number.
 6. Started with SIGHUP ignored, as under nohup: a SIGHUP changes nothing.
@@ -286,6 +287,13 @@ def answers_on_a_pipe(env):
     check(process.returncode == 0,
           f"answers on a pipe: exit status 0 (got {process.returncode}, {err!r})")
     check(out == b"", f"nothing on standard output when the run ends normally ({out!r})")
+
+    # The same answers given on the command line; the pipe then holds only the key.
+    process = subprocess.Popen([PROGRAM, "--answers=1,0,0,2.5"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    out, err = process.communicate(b"q", timeout=60)
+    check(process.returncode == 0,
+          f"answers as an option: exit status 0 (got {process.returncode}, {err!r})")
 
 
 def error_to_a_file(env):

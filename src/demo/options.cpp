@@ -1,0 +1,183 @@
+#include "demo/options.h"
+
+#include <charconv>
+
+#include "services/input/line_input.h"
+#include "services/input/number_parse.h"
+
+namespace quombel {
+
+namespace {
+
+constexpr std::string_view kName = "quombel";
+constexpr std::string_view kVersion = QUOMBEL_VERSION;
+constexpr std::size_t kQuestions = 4;
+
+OptionsOutcome refuse(std::string complaint) {
+  OptionsOutcome outcome;
+  outcome.status = 2;
+  outcome.err = std::string(kName) + ": " + complaint + "\nTry '" + std::string(kName) +
+                " --help' for more information.\n";
+  return outcome;
+}
+
+OptionsOutcome finish(std::string text) {
+  OptionsOutcome outcome;
+  outcome.out = std::move(text);
+  return outcome;
+}
+
+std::vector<std::string> split_answers(std::string_view list) {
+  std::vector<std::string> answers;
+  if (list.empty()) return answers;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    answers.emplace_back(list.substr(0, comma));
+    if (comma == std::string_view::npos) return answers;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// Why a list of answers cannot be typed as it stands; empty when it can. The
+// dialogue takes four accepted answers: anything after the fourth would be
+// typed into the drawing as keys.
+std::string answers_fault(const std::vector<std::string>& answers) {
+  std::size_t accepted = 0;
+  for (const std::string& answer : answers) {
+    for (const char c : answer) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code == 127) return "an answer holds a control character";
+    }
+    if (answer.size() > kEntryLimit) return "an answer is longer than 255 characters";
+    if (accepted == kQuestions) return "more than four answers";
+    if (parse_number(answer).accepted) ++accepted;
+  }
+  return "";
+}
+
+std::string saver_answers_text() {
+  std::string text;
+  for (const std::string_view answer : kSaverAnswers) {
+    if (!text.empty()) text += ',';
+    text += answer;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool is_screen_saver(Presentation presentation) {
+  return presentation == Presentation::foreign_window || presentation == Presentation::root_window;
+}
+
+std::optional<unsigned long> parse_window_id(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned long id = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, id, base);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  if (id == 0 || id > 0xFFFFFFFFul) return std::nullopt;
+  return id;
+}
+
+OptionsOutcome decide_options(const CommandLine& line) {
+  if (!line.complaint.empty()) return refuse(line.complaint);
+  OptionsOutcome outcome;
+  outcome.run = true;
+  Options& options = outcome.options;
+  bool full_screen = false;
+  bool root = false;
+  std::optional<unsigned long> window_id;
+  for (const GivenOption& given : line.options) {
+    switch (given.name) {
+      case OptionName::help:
+        return finish(usage_text());
+      case OptionName::version:
+        return finish(version_text());
+      case OptionName::fullscreen:
+        full_screen = true;
+        break;
+      case OptionName::root:
+        root = true;
+        break;
+      case OptionName::window_id:
+        window_id = parse_window_id(given.value);
+        if (!window_id) {
+          return refuse("--window-id: '" + given.value + "' is not a window id");
+        }
+        break;
+      case OptionName::answers:
+        options.answers = split_answers(given.value);
+        if (const std::string fault = answers_fault(options.answers); !fault.empty()) {
+          return refuse("--answers: " + fault);
+        }
+        break;
+    }
+  }
+  if (root && window_id) return refuse("--root and --window-id name two windows");
+  if (full_screen && (root || window_id)) {
+    return refuse(std::string("--fullscreen is for a window of its own, not ") +
+                  (root ? "--root" : "--window-id"));
+  }
+  if (full_screen) {
+    options.presentation = Presentation::full_screen;
+  } else if (root) {
+    options.presentation = Presentation::root_window;
+  } else if (window_id) {
+    options.presentation = Presentation::foreign_window;
+    options.window_id = *window_id;
+  } else if (line.saver_window) {
+    // A screen saver names its window in the environment; the options win over it.
+    window_id = parse_window_id(*line.saver_window);
+    if (!window_id) {
+      return refuse("XSCREENSAVER_WINDOW: '" + *line.saver_window + "' is not a window id");
+    }
+    options.presentation = Presentation::foreign_window;
+    options.window_id = *window_id;
+  }
+  return outcome;
+}
+
+std::vector<std::string> entries_to_type(const Options& options) {
+  std::vector<std::string> entries = options.answers;
+  if (!is_screen_saver(options.presentation)) return entries;
+  std::size_t accepted = 0;
+  for (const std::string& entry : entries) {
+    if (parse_number(entry).accepted) ++accepted;
+  }
+  for (std::size_t question = accepted; question < kQuestions; ++question) {
+    entries.emplace_back(kSaverAnswers[question]);
+  }
+  return entries;
+}
+
+std::string usage_text() {
+  return "Usage: quombel [OPTION]...\n"
+         "A screen saver with a mind of its own: it asks four numbers, then draws\n"
+         "until a key is pressed.\n"
+         "\n"
+         "  -a, --answers=LIST   type these answers into the dialogue, separated by\n"
+         "                       commas; the questions left are asked as usual\n"
+         "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
+         "                       switches between the screen and a window)\n"
+         "      --root           draw on the screen's root window, as a screen saver\n"
+         "      --window-id=ID   draw into the window with this X id, as a screen saver\n"
+         "  -h, --help           show this help and end\n"
+         "  -V, --version        show the name and version and end\n"
+         "\n"
+         "When XSCREENSAVER_WINDOW names a window and none of -f, --root and\n"
+         "--window-id is given, the program draws into that window. As a screen\n"
+         "saver it reads nothing from the terminal, takes the answers it is not\n"
+         "given from " +
+         saver_answers_text() + " and draws until it is ended by a signal.\n";
+}
+
+std::string version_text() {
+  return std::string(kName) + " " + std::string(kVersion) + "\n";
+}
+
+}  // namespace quombel

@@ -1,0 +1,60 @@
+#pragma once
+// What the command line and the environment ask of a run: where the picture
+// goes, and answers to type into the dialogue. Reading the words is the
+// platform's (GNU style); their meaning is here, with no system call.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/command_words.h"
+
+namespace quombel {
+
+enum class Presentation {
+  window,          // a window on the desktop, as the program has always shown
+  full_screen,     // the desktop's whole screen
+  foreign_window,  // a window another program made: a screen saver's
+  root_window,     // the screen's root window
+};
+
+struct Options {
+  Presentation presentation = Presentation::window;
+  unsigned long window_id = 0;       // for a foreign window
+  std::vector<std::string> answers;  // entries to type, in order
+};
+
+// Whether the picture goes to a window of another program's, where no one
+// can answer: the dialogue then takes its missing answers from the defaults.
+bool is_screen_saver(Presentation presentation);
+
+// The screen saver's answers: small circles, all colours, a long idle delay
+// (about 20 ms) that keeps the processor mostly idle, and the busiest rules.
+inline constexpr std::string_view kSaverAnswers[4] = {"0.02", "0", "2000", "0"};
+
+// Either a run with these options, or an end at once with this status and
+// text: the help or the version on standard output (0), or a complaint and
+// the usage hint on standard error (2).
+struct OptionsOutcome {
+  bool run = false;
+  int status = 0;
+  std::string out;
+  std::string err;
+  Options options;
+};
+
+OptionsOutcome decide_options(const CommandLine& line);
+
+// "0x1C00005" or "29360133": a window's X id, hexadecimal with 0x or
+// decimal, from 1 to 2^32 - 1; nothing for anything else.
+std::optional<unsigned long> parse_window_id(std::string_view text);
+
+// The entries the dialogue is to be typed: the given answers, then in screen
+// saver mode the default answers to each question the given ones leave open.
+std::vector<std::string> entries_to_type(const Options& options);
+
+std::string usage_text();
+std::string version_text();
+
+}  // namespace quombel

@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line as the platform read it: the options it found,
+// in order, with their values. What they mean is the demonstration's.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quombel {
+
+enum class OptionName { help, version, fullscreen, answers, root, window_id };
+
+struct GivenOption {
+  OptionName name = OptionName::help;
+  std::string value;  // the answers as code page 437 text, the window id as written
+};
+
+// The words as the platform read them, in order, or its complaint about the
+// first one it could not take (an unknown option, a missing value, an operand).
+struct CommandLine {
+  std::vector<GivenOption> options;
+  std::string complaint;
+  std::optional<std::string> saver_window;  // XSCREENSAVER_WINDOW, when set
+};
+
+}  // namespace quombel
