@@ -125,19 +125,20 @@ OptionsOutcome decide_options(const CommandLine& line) {
   }
   if (full_screen) {
     options.presentation = Presentation::full_screen;
-  } else if (root) {
-    options.presentation = Presentation::root_window;
   } else if (window_id) {
     options.presentation = Presentation::foreign_window;
     options.window_id = *window_id;
   } else if (line.saver_window) {
-    // A screen saver names its window in the environment; the options win over it.
+    // A screen saver names its window in the environment, and may add --root
+    // all the same, as it does for every program it starts.
     window_id = parse_window_id(*line.saver_window);
     if (!window_id) {
       return refuse("XSCREENSAVER_WINDOW: '" + *line.saver_window + "' is not a window id");
     }
     options.presentation = Presentation::foreign_window;
     options.window_id = *window_id;
+  } else if (root) {
+    options.presentation = Presentation::root_window;
   }
   return outcome;
 }
@@ -169,10 +170,10 @@ std::string usage_text() {
          "  -h, --help           show this help and end\n"
          "  -V, --version        show the name and version and end\n"
          "\n"
-         "When XSCREENSAVER_WINDOW names a window and none of -f, --root and\n"
-         "--window-id is given, the program draws into that window. As a screen\n"
-         "saver it reads nothing from the terminal, takes the answers it is not\n"
-         "given from " +
+         "When XSCREENSAVER_WINDOW names a window, the program draws into that\n"
+         "window, with or without --root, unless -f or --window-id is given.\n"
+         "As a screen saver it reads nothing from the terminal, takes the answers\n"
+         "it is not given from " +
          saver_answers_text() + " and draws until it is ended by a signal.\n";
 }
 

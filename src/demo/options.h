@@ -16,7 +16,7 @@ enum class Presentation {
   window,          // a window on the desktop, as the program has always shown
   full_screen,     // the desktop's whole screen
   foreign_window,  // a window another program made: a screen saver's
-  root_window,     // the screen's root window
+  root_window,     // the screen's root window, when no screen saver names one
 };
 
 struct Options {

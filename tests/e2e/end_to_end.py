@@ -17,172 +17,23 @@
    display connection was lost, and the status is 57.
 """
 
-import ctypes
-import ctypes.util
 import os
-import pty
-import select
 import signal
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+import x_session as session
+from x_session import (PALETTE, ask_window_to_close, check, finish, start_x_server, wait_exit,
+                       window_colours, xdotool)
 
 PROGRAM = os.path.abspath(sys.argv[1])
 CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
-failures = []
 
 
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_end], [], [], 1)
-        if ready:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number.decode().strip()
-
-
-def xdotool(*args, timeout=20, env=None):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout,
-                          env=env)
-
-
-def find_window(pid, timeout=20, env=None):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = xdotool("search", "--onlyvisible", "--pid", str(pid), env=env)
-        ids = found.stdout.split()
-        if ids:
-            return ids[0]
-        time.sleep(0.2)
-    return None
-
-
-def wait_exit(process, timeout):
-    try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        return None
-
-
-def drain(fd):
-    """Reads what the program wrote to its terminal, so that it never blocks."""
-    out = b""
-    while True:
-        ready, _, _ = select.select([fd], [], [], 0)
-        if not ready:
-            return out
-        try:
-            chunk = os.read(fd, 4096)
-        except OSError:
-            return out
-        if not chunk:
-            return out
-        out += chunk
-
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
-
-def ask_window_to_close(window):
-    """Sends what a window manager's close button sends: WM_DELETE_WINDOW."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = int(window)
-    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.format = 32
-    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
-
-
-PALETTE = {(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-           (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
-           (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)}
-
-
-def window_colours(window):
-    """The set of colours the window shows, read back from the X server."""
-    shot = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
-                          capture_output=True, timeout=30).stdout
-    return {tuple(shot[i:i + 3]) for i in range(0, len(shot) - 2, 3)}
-
-
-class TerminalRun:
-    """The program in a terminal of its own, so that standard input and output
-    are the console, with its window found."""
-
-    def __init__(self, env, label, ignored=()):
-        self.master, slave = pty.openpty()
-
-        def ignore_signals():
-            for number in ignored:
-                signal.signal(number, signal.SIG_IGN)
-
-        self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
-                                        env=env, start_new_session=True,
-                                        preexec_fn=ignore_signals if ignored else None)
-        os.close(slave)
-        self.window = find_window(self.process.pid, env=env)
-        check(self.window is not None, f"{label}: the window opens")
-        time.sleep(0.3)
-
-    def running(self):
-        drain(self.master)
-        return self.process.poll() is None
-
-    def type(self, text, pause=0.15):
-        for byte in text:
-            os.write(self.master, bytes([byte]))
-            time.sleep(pause)
-
-    def raw(self):
-        """Whether the terminal is raw: the two ends of a pseudo-terminal share their settings."""
-        return not termios.tcgetattr(self.master)[3] & termios.ICANON
-
-    def finish(self):
-        """The exit status (None when it did not end) and what reached the terminal."""
-        status = wait_exit(self.process, 20)
-        terminal = drain(self.master)
-        os.close(self.master)
-        return status, terminal
+def TerminalRun(env, label, ignored=()):
+    return session.TerminalRun(PROGRAM, env, label, ignored=ignored)
 
 
 def typed_into_the_window(env):
@@ -309,24 +160,27 @@ def error_to_a_file(env):
 
 
 def main():
+    # --piped-only: the runs that need no xdotool, for a program installed elsewhere.
+    piped_only = "--piped-only" in sys.argv[2:]
     server, display = start_x_server()
     os.environ["DISPLAY"] = display  # for xdotool and import too
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     env["SDL_AUDIODRIVER"] = "dummy"
     try:
-        typed_into_the_window(env)
-        typed_in_the_terminal(env)
-        ended_from_outside(env)
+        if not piped_only:
+            typed_into_the_window(env)
+            typed_in_the_terminal(env)
+            ended_from_outside(env)
         answers_on_a_pipe(env)
         error_to_a_file(env)
-        hang_up_ignored(env)
-        display_lost(env)
+        if not piped_only:
+            hang_up_ignored(env)
+            display_lost(env)
     finally:
         server.terminate()
         server.wait()
-    if failures:
-        sys.exit(f"{len(failures)} end-to-end check(s) failed")
+    finish()
 
 
 main()

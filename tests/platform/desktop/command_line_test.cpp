@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/options.h"
+
 namespace quombel {
 namespace {
 
@@ -125,7 +127,7 @@ TEST(CommandLine, WhereThePictureGoes) {
       {{"--window-id=0XFFFFFFFF"}, std::nullopt, Presentation::foreign_window, 0xFFFFFFFF},
       // The screen saver's window from the environment, unless an option says otherwise.
       {{}, "0x400007", Presentation::foreign_window, 0x400007},
-      {{"--root"}, "0x400007", Presentation::root_window, 0},
+      {{"--root"}, "0x400007", Presentation::foreign_window, 0x400007},
       {{"--window-id=9"}, "0x400007", Presentation::foreign_window, 9},
       {{"-f"}, "0x400007", Presentation::full_screen, 0},
   };

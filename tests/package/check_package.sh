@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package as scripts/package.sh does and checks it: lintian
+# finds neither errors nor warnings, the manual page, the desktop entry and
+# the AppStream metadata validate, and the program unpacked from the package
+# runs: its --version, and the piped end-to-end runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in lintian mandoc appstreamcli desktop-file-validate dpkg-deb cpack Xvfb; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "package test needs $tool"
+    [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1  # CI: a missing tool is a failure
+    exit 77
+  fi
+done
+
+deb=$("$root/scripts/package.sh" 2>/dev/null | tail -n 1)
+echo "package: $deb"
+lintian --fail-on error,warning "$deb"
+mandoc -T lint -W warning "$root/data/quombel.6"
+appstreamcli validate --no-net --pedantic "$root/data/org.quombel.quombel.metainfo.xml"
+desktop-file-validate "$root/data/org.quombel.quombel.desktop"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+program="$unpacked/usr/games/quombel"
+version=$("$program" --version)
+expected="quombel $(dpkg-deb -f "$deb" Version)"
+if [ "$version" != "$expected" ]; then
+  echo "FAIL the unpacked program says '$version', not '$expected'"
+  exit 1
+fi
+echo "ok   the unpacked program says '$version'"
+for file in usr/share/man/man6/quombel.6.gz usr/share/applications/org.quombel.quombel.desktop \
+  usr/share/metainfo/org.quombel.quombel.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/quombel.svg usr/share/doc/quombel/README.md \
+  usr/share/doc/quombel/copyright; do
+  [ -s "$unpacked/$file" ] || { echo "FAIL the package lacks $file"; exit 1; }
+done
+python3 "$root/tests/e2e/end_to_end.py" "$program" --piped-only
