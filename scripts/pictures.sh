@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the README's pictures (docs/*.png) again, from the real program running
+# in a private X server.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+"$root/scripts/install-packages.sh" "${build_packages[@]}" xvfb imagemagick python3
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DQUOMBEL_TESTS=OFF \
+  -DQUOMBEL_BENCH=OFF >/dev/null
+cmake --build "$root/build/release" -j"$(nproc)" --target quombel >/dev/null
+python3 "$root/scripts/pictures.py" "$root/build/release/quombel" "$root/docs"
