@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-"$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+"$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages[@]}" \
+  "${package_packages[@]}"
 
 build="$root/build/test"
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_WERROR=ON)

@@ -12,6 +12,26 @@
 #include "services/services.h"
 #include "services/stop/stop.h"
 
+namespace {
+
+quombel::WindowPlacement placement_of(const quombel::Options& options) {
+  using quombel::Presentation;
+  using quombel::WindowKind;
+  switch (options.presentation) {
+    case Presentation::window:
+      break;
+    case Presentation::full_screen:
+      return {WindowKind::full_screen, 0};
+    case Presentation::foreign_window:
+      return {WindowKind::foreign, options.window_id};
+    case Presentation::root_window:
+      return {WindowKind::foreign, 0};
+  }
+  return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // The options are settled before anything opens.
   const quombel::OptionsOutcome options =
@@ -25,7 +45,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<quombel::Platform> typed;
   std::unique_ptr<quombel::Services> services;
   try {
-    platform = quombel::make_desktop_platform();
+    platform = quombel::make_desktop_platform(placement_of(options.options));
     typed = std::make_unique<quombel::TypedAnswers>(*platform,
                                                     quombel::entries_to_type(options.options));
     services = std::make_unique<quombel::Services>(*typed);

@@ -19,6 +19,7 @@ class TypedAnswers : public Platform {
 
   bool stdin_is_console() override { return below_.stdin_is_console(); }
   bool stdout_is_console() override { return below_.stdout_is_console(); }
+  bool console_attended() override { return below_.console_attended(); }
   void take_console() override { below_.take_console(); }
   void restore_console() override { below_.restore_console(); }
   void blank_text_screen() override { below_.blank_text_screen(); }

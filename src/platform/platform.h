@@ -65,6 +65,10 @@ class Platform {
   // Console facts, as they stand when the program starts.
   virtual bool stdin_is_console() = 0;
   virtual bool stdout_is_console() = 0;
+  // Whether someone is there to answer at the console. Not when the picture
+  // goes to a screen saver's window: the saver owns the keyboard, and a stop
+  // then ends without waiting for a key.
+  virtual bool console_attended() = 0;
 
   // The interrupt-key checking: read and turned off at start (the terminal
   // goes raw), set back to what was found at the end. Also watches the

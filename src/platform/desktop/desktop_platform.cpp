@@ -45,9 +45,25 @@ std::optional<MonotonicTime> earlier(std::optional<MonotonicTime> a,
   return std::min(*a, *b);
 }
 
+// A screen saver neither reads nor writes the terminal it may have been
+// started from: that is the user's own.
+Terminal terminal_for(bool saver) {
+  Terminal terminal = describe_terminal();
+  if (saver) {
+    terminal.stdin_tty = false;
+    terminal.stdout_tty = false;
+  }
+  return terminal;
+}
+
 class DesktopPlatform : public Platform {
  public:
-  DesktopPlatform() : terminal_(describe_terminal()) { open_wake_pipe(signals_); }
+  explicit DesktopPlatform(const WindowPlacement& placement)
+      : placement_(placement),
+        saver_(placement.kind == WindowKind::foreign),
+        terminal_(terminal_for(saver_)) {
+    open_wake_pipe(signals_);
+  }
   ~DesktopPlatform() override {
     shut_down();
     close_wake_pipe(signals_);
@@ -55,8 +71,9 @@ class DesktopPlatform : public Platform {
   DesktopPlatform(const DesktopPlatform&) = delete;
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-  bool stdin_is_console() override { return terminal_.stdin_tty; }
-  bool stdout_is_console() override { return terminal_.stdout_tty; }
+  bool stdin_is_console() override { return saver_ || terminal_.stdin_tty; }
+  bool stdout_is_console() override { return saver_ || terminal_.stdout_tty; }
+  bool console_attended() override { return !saver_; }
 
   void take_console() override {
     install_signal_handlers(signals_);
@@ -72,7 +89,7 @@ class DesktopPlatform : public Platform {
   void restore_text_screen() override { clear_text_screen(); }
 
   bool open_display(const DisplaySource& source, std::string& reason) override {
-    if (!open_window(window_, source, reason)) return false;
+    if (!open_window(window_, source, reason, placement_)) return false;
     if (!start_event_bridge(bridge_)) {
       close_window(window_);
       reason = "cannot open a window: no thread to watch the terminal with";
@@ -119,7 +136,7 @@ class DesktopPlatform : public Platform {
   void ring_bell() override { ring(bell_); }
 
   int read_stdin_byte() override {
-    if (terminal_.stdin_tty) return -1;  // the console is read as keys
+    if (saver_ || terminal_.stdin_tty) return -1;  // the console is read as keys
     for (;;) {
       if (stdin_byte_waiting(input_)) {
         // Bytes read ahead count for nothing once the program is to end.
@@ -197,6 +214,7 @@ class DesktopPlatform : public Platform {
     }
     if (termination_signal() != 0) drain_wake_pipe(signals_);
     read_terminal_keys(terminal_, time, keys_);
+    if (saver_) keys_.clear();  // a key that reaches the saver's window is not ours
   }
 
   // Gathers, and shows a changed picture when one is due, unless the last
@@ -250,6 +268,8 @@ class DesktopPlatform : public Platform {
     if (SDL_WasInit(0) != 0) SDL_Quit();
   }
 
+  WindowPlacement placement_;
+  bool saver_ = false;
   Terminal terminal_;
   SignalWatch signals_;
   Window window_;
@@ -262,8 +282,8 @@ class DesktopPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_desktop_platform() {
-  return std::make_unique<DesktopPlatform>();
+std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement) {
+  return std::make_unique<DesktopPlatform>(placement);
 }
 
 }  // namespace quombel

@@ -18,6 +18,9 @@
 // - terminal, terminal_rescue, signals: raw mode and its giving back on every
 //   way out; the signals noted for the program to end in its own time.
 // - stdin_buffer: standard input read ahead when it is not the console.
+// - window_placement, x11_windows: the program's own window, on the desktop
+//   or its whole screen, or a screen saver's adopted; Alt+Enter.
+// - command_line: the options, read in GNU style.
 // - bell, quiet_stderr: the beep; libraries' own complaints kept off the
 //   terminal.
 // - sanitizer: what a sanitizer build changes: the faults left to it, the
@@ -25,10 +28,14 @@
 
 #include <memory>
 
+#include "platform/desktop/window_placement.h"
 #include "platform/platform.h"
 
 namespace quombel {
 
-std::unique_ptr<Platform> make_desktop_platform();
+// With a foreign window the platform is a screen saver's: it leaves the
+// terminal and standard input alone, takes no keys (the saver owns the
+// keyboard), and its console is the window, where no one can answer.
+std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement = {});
 
 }  // namespace quombel

@@ -10,6 +10,7 @@
 #include "platform/desktop/display_path.h"
 #include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/window_scale.h"
+#include "platform/desktop/x11_windows.h"
 
 namespace quombel {
 
@@ -211,7 +212,8 @@ bool window_is_open(const Window& window) {
   return window.window != nullptr;
 }
 
-bool open_window(Window& window, const DisplaySource& source, std::string& reason) {
+bool open_window(Window& window, const DisplaySource& source, std::string& reason,
+                 const WindowPlacement& placement) {
   if (window_is_open(window)) return true;
   if (source.attributes == nullptr || source.revision == nullptr) {
     reason = "cannot open a window: there is no picture to show";
@@ -223,6 +225,7 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window's surface is our own memory sent to the display, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (placement.kind == WindowKind::foreign) x11_catch_adopted_window_errors();
   int started = 0;
   {
     const QuietStderr quiet;
@@ -240,16 +243,9 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   }
   watch_display_connection();
 
-  SDL_Rect desktop{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-  const int scale = initial_window_scale(desktop.w, desktop.h);
-  window.window =
-      SDL_CreateWindow("quombel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window.window == nullptr) {
-    return fail(window, reason, std::string("cannot open a window: ") + SDL_GetError());
-  }
-  SDL_SetWindowMinimumSize(window.window, kPictureWidth, kPictureHeight);
+  window.window = create_placed_window(placement, reason);
+  if (window.window == nullptr) return fail(window, reason, reason);
+  window.kind = placement.kind;
   choose_renderer(window);
   // A surface of another depth is left to SDL's software renderer.
   if (window.renderer == nullptr && window_surface(window) == nullptr &&
@@ -270,14 +266,14 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   window.stale = true;
   window.keys = SdlKeyReader{};
   window.close_requested = false;
-  SDL_StartTextInput();
+  if (window.kind != WindowKind::foreign) SDL_StartTextInput();
   refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
   return true;
 }
 
 void close_window(Window& window) {
   if (!window_is_open(window)) return;
-  SDL_StopTextInput();
+  if (window.kind != WindowKind::foreign) SDL_StopTextInput();
   destroy(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -306,6 +302,7 @@ std::optional<MonotonicTime> window_refresh_due(const Window& window) {
 }
 
 void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue) {
+  if (take_full_screen_toggle(window.window, window.kind, event)) return;
   switch (event.type) {
     case SDL_QUIT:
       window.close_requested = true;
@@ -343,6 +340,10 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
 
 void finish_window_events(Window& window, std::deque<KeyPress>& queue) {
   settle_sdl_key_events(window.keys, queue);
+  // A screen saver's window that its owner took away ends the run, as a close does.
+  if (window.kind == WindowKind::foreign && x11_adopted_window_gone()) {
+    window.close_requested = true;
+  }
 }
 
 }  // namespace quombel

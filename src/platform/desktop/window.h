@@ -12,6 +12,7 @@
 
 #include "platform/desktop/frame_convert.h"
 #include "platform/desktop/sdl_keys.h"
+#include "platform/desktop/window_placement.h"
 #include "platform/platform.h"
 
 namespace quombel {
@@ -35,6 +36,7 @@ struct Window {
   MonotonicTime last_shown{};
   SdlKeyReader keys;
   bool close_requested = false;
+  WindowKind kind = WindowKind::own;
 };
 
 // Whether a value of SDL_VIDEODRIVER names the driver; SDL takes the
@@ -43,11 +45,12 @@ bool names_video_driver(std::string_view named, std::string_view driver);
 
 bool window_is_open(const Window& window);
 
-// Starts SDL's video, opens the window at a whole magnification that suits
-// the desktop and shows the picture. False with a one-line reason when there
-// is no graphical session or SDL cannot make the window; SDL's video is then
-// shut again.
-bool open_window(Window& window, const DisplaySource& source, std::string& reason);
+// Starts SDL's video, makes or adopts the window as placed (see
+// window_placement.h) and shows the picture. False with a one-line reason
+// when there is no graphical session or SDL cannot make the window; SDL's
+// video is then shut again.
+bool open_window(Window& window, const DisplaySource& source, std::string& reason,
+                 const WindowPlacement& placement = {});
 void close_window(Window& window);
 
 // Shows the picture if it or the window has changed since it was last shown:
@@ -61,7 +64,7 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
 std::optional<MonotonicTime> window_refresh_due(const Window& window);
 
 // Takes one SDL event: keys into the queue, a close request, a window that
-// needs drawing again.
+// needs drawing again; Alt+Enter switches an own window's full screen.
 void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue);
 
 // Ends a batch of events taken with handle_window_event.

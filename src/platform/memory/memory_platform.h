@@ -27,6 +27,7 @@ class MemoryPlatform : public Platform {
   // The script.
   bool stdin_console = true;
   bool stdout_console = true;
+  bool attended = true;
   bool display_available = true;
   std::deque<KeyPress> keys;  // typed already
   std::deque<std::vector<KeyPress>>
@@ -56,6 +57,7 @@ class MemoryPlatform : public Platform {
   // Platform.
   bool stdin_is_console() override { return stdin_console; }
   bool stdout_is_console() override { return stdout_console; }
+  bool console_attended() override { return attended; }
   void take_console() override;
   void restore_console() override;
   void blank_text_screen() override;

@@ -59,7 +59,8 @@ void give_back_display_and_console(Services& services) {
 [[noreturn]] void run_ending(Services& services, PendingStop pending, int status) {
   StopState& stop = services.stop;
   stop.ending = true;
-  if (pending != PendingStop::nothing && stop.stdin_console && stop.stdout_console) {
+  if (pending != PendingStop::nothing && stop.stdin_console && stop.stdout_console &&
+      stop.attended) {
     write_output(services, kCrLf);
     write_output(services, "Hit any key to return to system");
     wait_for_any_key(services);
@@ -121,6 +122,7 @@ void start_stop_service(Services& services) {
   StopState& stop = services.stop;
   stop.stdin_console = services.platform.stdin_is_console();
   stop.stdout_console = services.platform.stdout_is_console();
+  stop.attended = services.platform.console_attended();
   services.platform.take_console();
   stop.started = true;
 }

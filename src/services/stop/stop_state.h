@@ -14,6 +14,7 @@ struct StopState {
   bool started = false;         // console facts taken, interrupt checking off
   bool stdin_console = false;   // as found at start
   bool stdout_console = false;  // as found at start
+  bool attended = true;         // someone can answer a key wait
   bool ending = false;          // the ending sequence is under way
   // Gives the display back to the start-up text screen; set by the screen.
   std::function<void()> screen_restore;

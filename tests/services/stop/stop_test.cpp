@@ -106,6 +106,20 @@ TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
   EXPECT_EQ(screen, "\r\nOverflow in module QUOMBEL  at address 0000:0000\r\n");
 }
 
+TEST_F(StopFixture, UnattendedErrorShowsItsLineAndLeavesItOnStandardErrorWithoutAWait) {
+  // A screen saver's window: the console is the window, and no one can answer.
+  platform.attended = false;
+  start(true, true);
+  platform.arrivals.push_back({{'y', 21}});  // would end a wait, were there one
+  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{1, 0x20}); }), 6);
+  EXPECT_EQ(screen, "\r\nOverflow in module QUOMBEL  at address 0001:0020\r\n");
+  EXPECT_EQ(platform.key_waits, 0);
+  EXPECT_EQ(platform.waited.count(), 0) << "no pause before a wait either";
+  EXPECT_EQ(platform.stderr_text, "Overflow in module QUOMBEL  at address 0001:0020\n");
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(platform.console_restored);
+}
+
 TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
   start(false, true, false);
   EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 5, ErrorLocation{1, 2}); }), 5);

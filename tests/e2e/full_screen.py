@@ -1,0 +1,92 @@
+"""Full screen under a window manager (openbox), which X11 needs to grant it:
+-f covers the screen with the picture at its largest whole scale, black
+around it; Alt+Enter gives the window back, and is not a key for the drawing.
+
+Usage: full_screen.py PROGRAM
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import x_session as session
+from x_session import check, xdotool
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SCREEN = (1280, 1024)
+
+
+def geometry(window):
+    """The window's size and place on the screen, as xwininfo tells them."""
+    info = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True,
+                          timeout=20).stdout
+    found = {key: int(value) for key, value in
+             re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+    return (found.get("Absolute upper-left X"), found.get("Absolute upper-left Y"),
+            found.get("Width"), found.get("Height"))
+
+
+def wait_for(condition, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.2)
+    return condition()
+
+
+def main():
+    session.require("Xvfb", "openbox", "xdotool", "xwininfo", "import")
+    server, display = session.start_x_server(f"{SCREEN[0]}x{SCREEN[1]}x24")
+    os.environ["DISPLAY"] = display
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    env["SDL_AUDIODRIVER"] = "dummy"
+    manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        run = session.TerminalRun(PROGRAM, env, "full screen", args=["-f", "-a", "1,0,0,0"])
+        if run.window is None:
+            run.process.kill()
+            return
+        whole = (0, 0, *SCREEN)
+        check(wait_for(lambda: geometry(run.window) == whole),
+              f"full screen: the window covers the screen ({geometry(run.window)})")
+        # Twice the picture fits 1280 x 1024: 1280 x 960, centred, 32 rows of black above.
+        deadline = time.monotonic() + 15
+        box = None
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            box = session.lit_box(session.screenshot("root"))
+            if box and box[2] - box[0] >= SCREEN[0] - 4 and box[3] >= 900:
+                break
+        check(box is not None and box[0] <= 2 and box[1] in (32, 33, 34) and
+              box[2] >= SCREEN[0] - 2 and 900 <= box[3] <= 32 + 960,
+              f"full screen: the picture at twice its size, centred ({box})")
+
+        xdotool("windowfocus", "--sync", run.window)
+        xdotool("key", "alt+Return")
+        windowed = (640, 480)
+        check(wait_for(lambda: geometry(run.window)[2:] == windowed),
+              f"Alt+Enter: the window comes back at its own size ({geometry(run.window)})")
+        time.sleep(1)
+        colours = session.window_colours(run.window)
+        check(run.running() and len(colours) >= 8,
+              f"Alt+Enter: not a key for the drawing, which goes on ({len(colours)} colours)")
+        xdotool("key", "alt+Return")
+        check(wait_for(lambda: geometry(run.window) == whole),
+              f"Alt+Enter again: the whole screen ({geometry(run.window)})")
+        run.process.send_signal(signal.SIGTERM)
+        status, _ = run.finish()
+        check(status == 128 + signal.SIGTERM, f"full screen: SIGTERM ends it (got {status})")
+    finally:
+        manager.terminate()
+        manager.wait()
+        server.terminate()
+        server.wait()
+    session.finish()
+
+
+main()

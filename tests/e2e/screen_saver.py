@@ -1,0 +1,240 @@
+"""Screen-saver mode against a real X server.
+
+1. --window-id into a window the test made: the picture at the largest whole
+   scale that fits, centred, the rest painted black; it follows the window's
+   size; standard input is left unread; SIGTERM ends it quietly.
+2. An error stop there (an overflow from large answers) ends it at once with
+   its line on standard error; a window that does not exist is refused.
+3. The real xscreensaver, run as an ordinary user with the program in its
+   list: activated, the drawing fills the screen; deactivated, the program
+   ends and nothing of it is left running.
+
+Usage: screen_saver.py PROGRAM
+"""
+
+import os
+import pwd
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_session as session
+from x_session import check
+
+PROGRAM = os.path.abspath(sys.argv[1])
+WIDTH, HEIGHT = 640, 480
+BACKGROUND = (0x12, 0x34, 0x56)  # the test window's own colour, not one of the palette's
+
+
+def picture_place(width, height):
+    """Where the picture goes in an area of this size: the largest whole
+    scale, centred."""
+    scale = max(1, min(width // WIDTH, height // HEIGHT))
+    return ((width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2,
+            WIDTH * scale, HEIGHT * scale)
+
+
+def shows_picture_at(shot, place, label):
+    """The drawing lies in place, reaching its left, top and right edges (the
+    title, the full-width sweeps), and nothing outside is painted but black."""
+    width, height, data = shot
+    x, y, w, h = place
+    check(width > 0, f"{label}: a screenshot ({width}x{height})")
+    if width == 0:
+        return
+    unpainted = sum(1 for i in range(0, len(data), 3) if tuple(data[i:i + 3]) == BACKGROUND)
+    check(unpainted == 0, f"{label}: every pixel is painted ({unpainted} are not)")
+    box = session.lit_box(shot)
+    check(box is not None, f"{label}: something is drawn")
+    if box is None:
+        return
+    left, top, right, bottom = box
+    inside = left >= x and top >= y and right <= x + w and bottom <= y + h
+    check(inside, f"{label}: the drawing {box} lies in the picture's place {place}")
+    reaches = left - x <= 4 * w // WIDTH and top - y <= 4 * h // HEIGHT and right >= x + w - 8
+    check(reaches, f"{label}: the drawing {box} spans the picture's place {place}")
+
+
+def wait_for_drawing(window, timeout=30):
+    """A screenshot of the window once a full-width sweep has crossed the
+    picture in it, or the time is up."""
+    deadline = time.monotonic() + timeout
+    while True:
+        time.sleep(0.5)
+        shot = session.screenshot(window)
+        x, _, w, _ = picture_place(*shot[:2])
+        box = session.lit_box(shot) if shot[0] else None
+        if box and box[0] <= x + 8 and box[2] >= x + w - 8 or time.monotonic() > deadline:
+            return shot
+
+
+def into_a_window_of_the_tests(env):
+    window = session.TestWindow(800, 600)
+    read_end, write_end = os.pipe()
+    os.write(write_end, b"3\r0\r0\r0\r")
+    process = subprocess.Popen([PROGRAM, f"--window-id=0x{window.id:x}"], stdin=read_end,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    os.close(read_end)
+    try:
+        shows_picture_at(wait_for_drawing(window.id), picture_place(800, 600),
+                         "window-id 800x600")
+        window.resize(1280, 1000)
+        time.sleep(1.5)
+        shows_picture_at(wait_for_drawing(window.id), picture_place(1280, 1000),
+                         "window-id grown to 1280x1000")
+        check(process.poll() is None, "window-id: draws until it is ended")
+        process.send_signal(signal.SIGTERM)
+        out, err = process.communicate(timeout=20)
+    finally:
+        if process.poll() is None:
+            process.kill()
+    check(process.returncode == 128 + signal.SIGTERM,
+          f"window-id: SIGTERM ends it with 143 (got {process.returncode})")
+    check(out == b"" and err == b"", f"window-id: it leaves quietly ({out!r}, {err!r})")
+    os.set_blocking(write_end, False)
+    with os.fdopen(write_end, "wb"):
+        pass
+    window.close()
+
+
+def unread_input_is_left(env):
+    """Standard input is a pipe with answers in it: the saver reads none."""
+    window = session.TestWindow(640, 480)
+    read_end, write_end = os.pipe()
+    os.write(write_end, b"9\r9\r9\r9\r")
+    process = subprocess.Popen([PROGRAM, "--window-id", str(window.id)], stdin=read_end,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    time.sleep(2)
+    process.send_signal(signal.SIGTERM)
+    session.wait_exit(process, 20)
+    os.close(write_end)
+    left = os.read(read_end, 64)
+    os.close(read_end)
+    check(left == b"9\r9\r9\r9\r", f"window-id: standard input is left unread ({left!r})")
+    window.close()
+
+
+def stops_and_refusals(env):
+    window = session.TestWindow(640, 480)
+    process = subprocess.run([PROGRAM, f"--window-id={window.id}", "--answers=1E+30,0,0,0"],
+                             stdin=subprocess.DEVNULL, capture_output=True, env=env, timeout=30)
+    check(process.returncode == 6, f"overflow: ends at once with status 6 (got {process.returncode})")
+    lines = process.stderr.decode(errors="replace").splitlines()
+    check(len(lines) == 1 and lines[0].startswith("Overflow in module QUOMBEL  at address "),
+          f"overflow: one line on standard error ({lines})")
+    window.close()
+
+    process = subprocess.run([PROGRAM, "--window-id=0x3fffff0"], stdin=subprocess.DEVNULL,
+                             capture_output=True, env=env, timeout=30)
+    err = process.stderr.decode(errors="replace")
+    check(process.returncode == 5, f"no such window: status 5 (got {process.returncode})")
+    check("cannot draw into window 0x3fffff0: there is no such window" in err,
+          f"no such window: says so on standard error ({err!r})")
+
+
+def saver_user():
+    """The ordinary user that runs xscreensaver, which starts no program as
+    root: this one, or, when the test runs as root, a test user made for it."""
+    if os.getuid() != 0:
+        return pwd.getpwuid(os.getuid())
+    name = "quombel-saver"
+    try:
+        return pwd.getpwnam(name)
+    except KeyError:
+        subprocess.run(["useradd", "--create-home", "--shell", "/bin/sh", name], check=True)
+        return pwd.getpwnam(name)
+
+
+def as_user(user, command, **kwargs):
+    if os.getuid() == 0:
+        command = ["runuser", "-u", user.pw_name, "--", *command]
+    return subprocess.Popen(command, **kwargs)
+
+
+def program_processes(user):
+    found = subprocess.run(["pgrep", "-u", str(user.pw_uid), "-f", "-x", f"{PROGRAM} --root"],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def the_real_xscreensaver(env, display):
+    user = saver_user()
+    settings = os.path.join(user.pw_dir, ".xscreensaver")
+    with open(settings, "w") as out:
+        out.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
+                  "fade: False\nunfade: False\ndpmsEnabled: False\n"
+                  f"programs: \"quombel\" {PROGRAM} --root \\n\n")
+    os.chown(settings, user.pw_uid, user.pw_gid)
+    user_env = {"DISPLAY": display, "HOME": user.pw_dir, "USER": user.pw_name,
+                "LOGNAME": user.pw_name, "PATH": env["PATH"], "SDL_AUDIODRIVER": "dummy"}
+    saver = as_user(user, ["xscreensaver", "-no-splash"], env=user_env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        command = ["xscreensaver-command"]
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            ready = as_user(user, [*command, "-time"], env=user_env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+            if ready.wait(timeout=20) == 0:
+                break
+            time.sleep(0.5)
+        as_user(user, [*command, "-activate"], env=user_env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).wait(timeout=20)
+        deadline = time.monotonic() + 20
+        while not program_processes(user) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        check(program_processes(user) != [], "xscreensaver: starts the program")
+        shot = wait_for_drawing("root")
+        shows_picture_at(shot, picture_place(shot[0], shot[1]), "xscreensaver")
+        box = session.lit_box(shot) if shot[0] else None
+        check(box is not None and box[2] - box[0] >= shot[0] - 8,
+              f"xscreensaver: the drawing fills the screen's width ({box})")
+        as_user(user, [*command, "-deactivate"], env=user_env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).wait(timeout=20)
+        deadline = time.monotonic() + 20
+        while program_processes(user) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        check(program_processes(user) == [], "xscreensaver: deactivated, the program has ended")
+        as_user(user, [*command, "-exit"], env=user_env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).wait(timeout=20)
+        check(session.wait_exit(saver, 20) is not None, "xscreensaver: ends when asked")
+    finally:
+        if saver.poll() is None:
+            saver.kill()
+            saver.wait()
+    deadline = time.monotonic() + 10
+    while True:
+        left = subprocess.run(["ps", "-o", "pid=,args=", "-u", str(user.pw_uid)],
+                              capture_output=True, text=True).stdout.splitlines()
+        if user.pw_uid == os.getuid():  # not a user of its own: only what the test started
+            left = [line for line in left if "xscreensaver" in line or PROGRAM in line]
+        if not left or time.monotonic() > deadline:
+            break
+        time.sleep(0.3)
+    check(left == [], f"nothing is left running ({left})")
+
+
+def main():
+    session.require("Xvfb", "import", "xscreensaver", "xscreensaver-command", "pgrep")
+    if os.getuid() == 0:
+        session.require("useradd", "runuser")
+    server, display = session.start_x_server()
+    os.environ["DISPLAY"] = display
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    env.pop("XSCREENSAVER_WINDOW", None)
+    env["SDL_AUDIODRIVER"] = "dummy"
+    try:
+        into_a_window_of_the_tests(env)
+        unread_input_is_left(env)
+        stops_and_refusals(env)
+        the_real_xscreensaver(env, display)
+    finally:
+        server.terminate()
+        server.wait()
+    session.finish()
+
+
+main()
