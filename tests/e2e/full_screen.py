@@ -1,6 +1,7 @@
 """Full screen under a window manager (openbox), which X11 needs to grant it:
 -f covers the screen with the picture at its largest whole scale, black
-around it; Alt+Enter gives the window back, and is not a key for the drawing.
+around it, no mouse pointer over it; Alt+Enter gives the window back, with its
+pointer, and is not a key for the drawing.
 
 Usage: full_screen.py PROGRAM
 """
@@ -66,6 +67,10 @@ def main():
               box[2] >= SCREEN[0] - 2 and 900 <= box[3] <= 32 + 960,
               f"full screen: the picture at twice its size, centred ({box})")
 
+        xdotool("mousemove", "--sync", "640", "512")
+        time.sleep(0.3)
+        check(not session.pointer_visible(), "full screen: no mouse pointer over the picture")
+
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "alt+Return")
         windowed = (640, 480)
@@ -75,6 +80,7 @@ def main():
         colours = session.window_colours(run.window)
         check(run.running() and len(colours) >= 8,
               f"Alt+Enter: not a key for the drawing, which goes on ({len(colours)} colours)")
+        check(session.pointer_visible(), "Alt+Enter: the window shows the mouse pointer again")
         xdotool("key", "alt+Return")
         check(wait_for(lambda: geometry(run.window) == whole),
               f"Alt+Enter again: the whole screen ({geometry(run.window)})")

@@ -251,3 +251,32 @@ class TestWindow:
     def close(self):
         self.x11.XDestroyWindow(self.display, self.id)
         self.x11.XCloseDisplay(self.display)
+
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_visible():
+    """Whether the mouse pointer shows where it is: any pixel of the cursor
+    image the X server has for it (XFixes) is not transparent."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    fixes = ctypes.CDLL(ctypes.util.find_library("Xfixes"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    fixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    image = fixes.XFixesGetCursorImage(display)
+    visible = True
+    if image:
+        size = image.contents.width * image.contents.height
+        visible = any(image.contents.pixels[i] >> 24 for i in range(size))
+        x11.XFree(image)
+    x11.XCloseDisplay(display)
+    return visible
