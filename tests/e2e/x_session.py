@@ -238,6 +238,8 @@ class TestWindow:
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.display = x11.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("cannot open the X display to make a window on")
         # A background of a colour the program never paints.
         self.id = x11.XCreateSimpleWindow(self.display, x11.XDefaultRootWindow(self.display),
                                           0, 0, width, height, 0, 0, 0x123456)
