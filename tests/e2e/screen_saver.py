@@ -14,6 +14,7 @@ Usage: screen_saver.py PROGRAM
 
 import os
 import pwd
+import shutil
 import signal
 import subprocess
 import sys
@@ -153,19 +154,19 @@ def as_user(user, command, **kwargs):
     return subprocess.Popen(command, **kwargs)
 
 
-def program_processes(user):
-    found = subprocess.run(["pgrep", "-u", str(user.pw_uid), "-f", "-x", f"{PROGRAM} --root"],
+def program_processes(user, program):
+    found = subprocess.run(["pgrep", "-u", str(user.pw_uid), "-f", "-x", f"{program} --root"],
                            capture_output=True, text=True)
     return found.stdout.split()
 
 
-def the_real_xscreensaver(env, display):
+def the_real_xscreensaver(env, display, program):
     user = saver_user()
     settings = os.path.join(user.pw_dir, ".xscreensaver")
     with open(settings, "w") as out:
         out.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
                   "fade: False\nunfade: False\ndpmsEnabled: False\n"
-                  f"programs: \"quombel\" {PROGRAM} --root \\n\n")
+                  f"programs: \"quombel\" {program} --root \\n\n")
     os.chown(settings, user.pw_uid, user.pw_gid)
     user_env = {"DISPLAY": display, "HOME": user.pw_dir, "USER": user.pw_name,
                 "LOGNAME": user.pw_name, "PATH": env["PATH"], "SDL_AUDIODRIVER": "dummy"}
@@ -183,9 +184,9 @@ def the_real_xscreensaver(env, display):
         as_user(user, [*command, "-activate"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
         deadline = time.monotonic() + 20
-        while not program_processes(user) and time.monotonic() < deadline:
+        while not program_processes(user, program) and time.monotonic() < deadline:
             time.sleep(0.3)
-        check(program_processes(user) != [], "xscreensaver: starts the program")
+        check(program_processes(user, program) != [], "xscreensaver: starts the program")
         shot = wait_for_drawing("root")
         shows_picture_at(shot, picture_place(shot[0], shot[1]), "xscreensaver")
         box = session.lit_box(shot) if shot[0] else None
@@ -194,9 +195,10 @@ def the_real_xscreensaver(env, display):
         as_user(user, [*command, "-deactivate"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
         deadline = time.monotonic() + 20
-        while program_processes(user) and time.monotonic() < deadline:
+        while program_processes(user, program) and time.monotonic() < deadline:
             time.sleep(0.3)
-        check(program_processes(user) == [], "xscreensaver: deactivated, the program has ended")
+        check(program_processes(user, program) == [],
+              "xscreensaver: deactivated, the program has ended")
         as_user(user, [*command, "-exit"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
         check(session.wait_exit(saver, 20) is not None, "xscreensaver: ends when asked")
@@ -209,7 +211,7 @@ def the_real_xscreensaver(env, display):
         left = subprocess.run(["ps", "-o", "pid=,args=", "-u", str(user.pw_uid)],
                               capture_output=True, text=True).stdout.splitlines()
         if user.pw_uid == os.getuid():  # not a user of its own: only what the test started
-            left = [line for line in left if "xscreensaver" in line or PROGRAM in line]
+            left = [line for line in left if "xscreensaver" in line or program in line]
         if not left or time.monotonic() > deadline:
             break
         time.sleep(0.3)
@@ -230,7 +232,13 @@ def main():
         into_a_window_of_the_tests(env)
         unread_input_is_left(env)
         stops_and_refusals(env)
-        the_real_xscreensaver(env, display)
+        # A copy that the saver's user can run wherever the build is (a home of
+        # root's own, say).
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o755)
+            program = os.path.join(folder, "quombel")
+            shutil.copy(PROGRAM, program)
+            the_real_xscreensaver(env, display, program)
     finally:
         server.terminate()
         server.wait()
