@@ -50,11 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS console-data)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver with a mind of its own")
 # The synopsis, then the long description; CPack indents it as Debian wants.
-set(CPACK_PACKAGE_DESCRIPTION "quombel is a small interactive graphics demonstration. It asks four numbers,
-then fills a 640 x 480 picture in 16 colours with random circles, lines,
-boxes, sweeping lines, bursts of short lines and the odd message, decided
-afresh on every pass by a cascade of eight random rules, until a key is
-pressed.
+set(CPACK_PACKAGE_DESCRIPTION "quombel is a small interactive graphics demonstration. It asks
+four numbers, then fills a 640 x 480 picture in 16 colours with random circles,
+lines, boxes, sweeping lines, bursts of short lines and the odd message,
+decided afresh on every pass by a cascade of eight random rules, until a key
+is pressed.
 
 It runs in a window or on the whole screen, and as a screen saver it draws
 into the window the saver gives it (xscreensaver).")

@@ -1,5 +1,8 @@
 # The Debian packages the program needs to build and run, and those the tests add.
-build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev libncurses-dev console-data)
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3 lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd util-linux)
+build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev libncurses-dev
+  console-data)
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3
+  lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd
+  util-linux)
 # What scripts/package.sh needs to make the .deb, and what its check adds.
 package_packages=(dpkg-dev fakeroot file)

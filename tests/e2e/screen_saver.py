@@ -121,7 +121,8 @@ def stops_and_refusals(env):
     window = session.TestWindow(640, 480)
     process = subprocess.run([PROGRAM, f"--window-id={window.id}", "--answers=1E+30,0,0,0"],
                              stdin=subprocess.DEVNULL, capture_output=True, env=env, timeout=30)
-    check(process.returncode == 6, f"overflow: ends at once with status 6 (got {process.returncode})")
+    check(process.returncode == 6,
+          f"overflow: ends at once with status 6 (got {process.returncode})")
     lines = process.stderr.decode(errors="replace").splitlines()
     check(len(lines) == 1 and lines[0].startswith("Overflow in module QUOMBEL  at address "),
           f"overflow: one line on standard error ({lines})")
