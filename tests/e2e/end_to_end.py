@@ -11,13 +11,15 @@
    drawing ends at the first idle pass, the closing screen waits, the end of
    the input ends the program.
 5. Standard input that ends in the middle of the dialogue, with standard output
-   in a file: the error line lands in the file and the status is its number.
+   in a file: the error line lands in the file and the status is its number;
+   a bad option is refused with status 2 before anything opens.
 6. Started with SIGHUP ignored, as under nohup: a SIGHUP changes nothing.
 7. Its X server killed under it: the terminal comes back, one line says the
    display connection was lost, and the status is 57.
 """
 
 import os
+import pty
 import signal
 import subprocess
 import sys
@@ -147,6 +149,21 @@ def answers_on_a_pipe(env):
           f"answers as an option: exit status 0 (got {process.returncode}, {err!r})")
 
 
+def refused_before_anything_opens(env):
+    """A bad option: its line and the hint, status 2, and the terminal untouched."""
+    master, slave = pty.openpty()
+    process = subprocess.run([PROGRAM, "--bogus"], stdin=slave, stdout=slave,
+                             stderr=subprocess.PIPE, env=env, timeout=20)
+    os.close(slave)
+    terminal = session.drain(master)
+    os.close(master)
+    check(process.returncode == 2, f"bad option: exit status 2 (got {process.returncode})")
+    check(process.stderr == b"quombel: unknown option '--bogus'\n"
+          b"Try 'quombel --help' for more information.\n",
+          f"bad option: its line and the hint ({process.stderr!r})")
+    check(terminal == b"", f"bad option: the terminal is left alone ({terminal!r})")
+
+
 def error_to_a_file(env):
     with tempfile.TemporaryFile() as out:
         process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=out,
@@ -173,6 +190,7 @@ def main():
             typed_in_the_terminal(env)
             ended_from_outside(env)
         answers_on_a_pipe(env)
+        refused_before_anything_opens(env)
         error_to_a_file(env)
         if not piped_only:
             hang_up_ignored(env)
