@@ -111,7 +111,7 @@ TEST_F(StopFixture, UnattendedErrorShowsItsLineAndLeavesItOnStandardErrorWithout
   platform.attended = false;
   start(true, true);
   platform.arrivals.push_back({{'y', 21}});  // would end a wait, were there one
-  EXPECT_EQ(status_of([&] { error_stop(*services, 6, ErrorLocation{1, 0x20}); }), 6);
+  EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 6, ErrorLocation{1, 0x20}); }), 6);
   EXPECT_EQ(screen, "\r\nOverflow in module QUOMBEL  at address 0001:0020\r\n");
   EXPECT_EQ(platform.key_waits, 0);
   EXPECT_EQ(platform.waited.count(), 0) << "no pause before a wait either";
