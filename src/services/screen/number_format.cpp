@@ -42,7 +42,7 @@ Decimal to_seven_digits(double magnitude) {
     if (at >= 0) {
       ++kept[at];
     } else {
-      kept = "1";  // seven 9s become 1, one power of ten higher
+      kept.assign(1, '1');  // seven 9s become 1, one power of ten higher
       ++power;
     }
   }
@@ -54,18 +54,31 @@ Decimal to_seven_digits(double magnitude) {
 std::string fixed_form(const Decimal& decimal) {
   const int n = static_cast<int>(decimal.digits.size());
   const int before_point = n + decimal.exponent;
-  if (before_point >= n) return decimal.digits + std::string(before_point - n, '0');
-  if (before_point > 0) {
-    return decimal.digits.substr(0, before_point) + "." + decimal.digits.substr(before_point);
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string.
+  std::string text;
+  if (before_point >= n) {
+    text = decimal.digits;
+    text.append(before_point - n, '0');
+  } else if (before_point > 0) {
+    text.assign(decimal.digits, 0, before_point);
+    text += '.';
+    text.append(decimal.digits, before_point);
+  } else {
+    text += '.';
+    text.append(-before_point, '0');
+    text += decimal.digits;
   }
-  return "." + std::string(-before_point, '0') + decimal.digits;
+  return text;
 }
 
 std::string exponent_form(const Decimal& decimal) {
   const int n = static_cast<int>(decimal.digits.size());
   const int power = decimal.exponent + n - 1;
   std::string text(1, decimal.digits[0]);
-  if (n > 1) text += "." + decimal.digits.substr(1);
+  if (n > 1) {
+    text += '.';
+    text.append(decimal.digits, 1);
+  }
   text += power >= 0 ? "E+" : "E-";
   const std::string magnitude = std::to_string(std::abs(power));
   if (magnitude.size() < 2) text += '0';
