@@ -1,6 +1,7 @@
 #include "platform/desktop/display_connection.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,11 +14,6 @@ namespace quombel {
 
 namespace {
 
-// What Xlib calls when the connection breaks; it ends the process if this
-// returns. The display is left opaque: only the program's own line is needed.
-using IoErrorHandler = int (*)(void*);
-using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-
 // Xlib reaches nothing of the program's but static storage; the line is
 // written out in full beforehand, so that the ending needs nothing more.
 char lost_line[256] = {};
@@ -27,7 +23,9 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-extern "C" int end_on_lost_display(void*) {
+// What Xlib calls when the connection breaks; it ends the process if this
+// returns.
+extern "C" int end_on_lost_display(Display*) {
   give_back_terminal_now();
   const std::size_t length = std::strlen(lost_line);
   for (std::size_t done = 0; done < length;) {
@@ -56,15 +54,9 @@ std::string no_display_reason(std::string_view driver) {
 void watch_display_connection() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  // SDL has loaded Xlib already; this only finds it.
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (xlib == nullptr) return;
-  const auto set_handler =
-      reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
-  if (set_handler == nullptr) return;
   std::snprintf(lost_line, sizeof lost_line, "the connection to the display \"%s\" was lost\n",
                 environment("DISPLAY").c_str());
-  set_handler(end_on_lost_display);
+  XSetIOErrorHandler(end_on_lost_display);
 }
 
 }  // namespace quombel
