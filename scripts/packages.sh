@@ -7,3 +7,6 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick
   util-linux libx11-6 libxfixes3)
 # What scripts/package.sh needs to make the .deb.
 package_packages=(dpkg-dev fakeroot file)
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its runtime,
+# and llvm's symbolizer for readable stack traces in the findings.
+fuzz_packages=(clang-16 libclang-rt-16-dev llvm-16 python3)
