@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (outcome == Outcome::keys_ran_out && !from_console) fail("standard input waited for keys");
   if (!(Untouched::of(run) == before)) fail("the editor changed more than the picture and text");
-  if (services.screen.font.glyphs != quombel::system_font().glyphs) fail("the font changed");
+  if (services.screen.font.glyphs != quombel::test_font().glyphs) fail("the font changed");
   const quombel::TextState& text = services.text;
   if (text.row < 1 || text.row > 30 || text.column < 1 || text.column > 81) {
     fail("the editor left the text cursor at row %d, column %d", text.row, text.column);
