@@ -88,13 +88,18 @@ constexpr Single kExtremes[] = {FLT_MAX,
                                 479.5f};
 
 Single some_single(FuzzedDataProvider& provider) {
-  switch (provider.ConsumeIntegralInRange(0, 3)) {
+  switch (provider.ConsumeIntegralInRange(0, 4)) {
     case 0:
       return provider.PickValueInArray(kExtremes);
     case 1:  // about the picture, often on a half
       return static_cast<Single>(provider.ConsumeIntegralInRange(-800, 1500)) +
              (provider.ConsumeBool() ? 0.5f : 0.0f);
-    case 2:  // the same, some multiple of 65536 away, where coordinates wrap onto it
+    case 2: {  // a little way from an edge of the picture, where clipping decides
+      constexpr int kEdges[] = {0, kWidth - 1, kWidth, kHeight - 1, kHeight};
+      return static_cast<Single>(provider.PickValueInArray(kEdges) +
+                                 provider.ConsumeIntegralInRange(-255, 255));
+    }
+    case 3:  // about the picture, some multiple of 65536 away, where coordinates wrap onto it
       return static_cast<Single>(provider.ConsumeIntegralInRange(-800, 1500) +
                                  65536 * provider.ConsumeIntegralInRange(-32767, 32767));
     default: {

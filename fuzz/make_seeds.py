@@ -212,9 +212,9 @@ EXTREMES = ["FLT_MAX", "-FLT_MAX", "inf", "-inf", "nan", 32767.5, -32768.5, 2147
 
 def single(data, value):
     if isinstance(value, tuple):  # one of the extremes, by its place in the list
-        return data.number(0, 0, 3).number(value[0], 0, len(EXTREMES) - 1)
+        return data.number(0, 0, 4).number(value[0], 0, len(EXTREMES) - 1)
     whole = int(value)
-    return data.number(1, 0, 3).number(whole, -800, 1500).flag(value != whole)
+    return data.number(1, 0, 4).number(whole, -800, 1500).flag(value != whole)
 
 
 def int16(data, value):
