@@ -65,27 +65,14 @@ bool same_pixels(const Services& services, const Pixels& pixels) {
 // Arguments.
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr Single kExtremes[] = {FLT_MAX,
-                                -FLT_MAX,
-                                kInfinity,
-                                -kInfinity,
-                                std::numeric_limits<float>::quiet_NaN(),
-                                32767.5f,
-                                -32768.5f,
-                                2147483648.0f,
-                                -2147483648.0f,
-                                2147483520.0f,
-                                -2147483904.0f,
-                                65536.0f,
-                                40000.0f,
-                                1E-45f,
-                                -0.0f,
-                                0.0f,
-                                0.5f,
-                                2.5f,
-                                -0.5f,
-                                639.5f,
-                                479.5f};
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+// Past every limit, on the 16-bit and 32-bit limits, where coordinates wrap,
+// the smallest and signed zeros, and halves that round to even.
+constexpr Single kExtremes[] = {
+    FLT_MAX,        -FLT_MAX,  kInfinity,     -kInfinity,     kNan,           //
+    32767.5f,       -32768.5f, 2147483648.0f, -2147483648.0f, 2147483520.0f,  //
+    -2147483904.0f, 65536.0f,  40000.0f,      1E-45f,         -0.0f,          //
+    0.0f,           0.5f,      2.5f,          -0.5f,          639.5f,        479.5f};
 
 Single some_single(FuzzedDataProvider& provider) {
   switch (provider.ConsumeIntegralInRange(0, 4)) {

@@ -64,41 +64,45 @@ SDL_Event text_event(FuzzedDataProvider& provider) {
   return event;
 }
 
+void check_text(const SDL_TextInputEvent& text, const std::deque<KeyPress>& added) {
+  if (added.size() > std::strlen(text.text)) fail("more presses than bytes of text");
+  for (const KeyPress& press : added) {
+    if (!is_printable(press))
+      fail("typed text gives the press (%d, %d)", press.character, press.scan);
+  }
+}
+
+void check_key_down(const SDL_Keysym& key, const std::deque<KeyPress>& added) {
+  if (added.size() > 1) fail("a key down gives %zu presses", added.size());
+  if (added.empty()) return;
+  const KeyPress press = added.front();
+  const bool ctrl_pause =
+      key.scancode == SDL_SCANCODE_PAUSE && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0;
+  if (press == KeyPress{0, 0} && !ctrl_pause) fail("Ctrl+Break from a key that is not Ctrl+Pause");
+  // Beside the keypad's digits, only Ctrl or Alt with the space bar types,
+  // as on a PC: a space.
+  const bool modified_space = press.character == ' ' && (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+  if (is_printable(press) && !modified_space && !is_keypad_typing_key(key.scancode)) {
+    fail("the key down of scancode %d gives the character %d without a text event", key.scancode,
+         press.character);
+  }
+}
+
 // What one event added to the queue, beside the right-Alt press that was
-// waiting before it (which any event but a text of its own may settle).
+// waiting before it, which the event may settle.
 void check_event(const SDL_Event& event, const std::optional<KeyPress>& waiting,
                  std::deque<KeyPress> added) {
   if (waiting && !added.empty() && added.front() == *waiting) added.pop_front();
-  for (const KeyPress& press : added) {
-    if (press != KeyPress{0, 0}) continue;
-    const SDL_Keysym& key = event.key.keysym;
-    const bool ctrl_pause = event.type == SDL_KEYDOWN && key.scancode == SDL_SCANCODE_PAUSE &&
-                            (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0;
-    if (!ctrl_pause) fail("Ctrl+Break from an event that is not Ctrl+Pause");
-  }
-  if (event.type == SDL_TEXTINPUT) {
-    if (added.size() > std::strlen(event.text.text)) fail("more presses than bytes of text");
-    for (const KeyPress& press : added) {
-      if (!is_printable(press)) {
-        fail("typed text gives the press (%d, %d)", press.character, press.scan);
-      }
-    }
-    return;
-  }
-  if (event.type == SDL_KEYUP) {
-    if (!added.empty()) fail("a key up gives a press");
-    return;
-  }
-  if (added.size() > 1) fail("a key down gives %zu presses", added.size());
-  // Beside the keypad's digits, only Ctrl or Alt with the space bar types,
-  // as on a PC: a space.
-  const SDL_Keysym& key = event.key.keysym;
-  const bool modified_space =
-      !added.empty() && added.front().character == ' ' && (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-  if (!added.empty() && is_printable(added.front()) && !modified_space &&
-      !is_keypad_typing_key(key.scancode)) {
-    fail("the key down of scancode %d gives the character %d without a text event", key.scancode,
-         added.front().character);
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+      check_text(event.text, added);
+      return;
+    case SDL_KEYUP:
+      if (!added.empty()) fail("a key up gives a press");
+      return;
+    default:
+      check_key_down(event.key.keysym, added);
+      return;
   }
 }
 
