@@ -4,12 +4,14 @@
 # Any finding fails. CI runs every target for a minute; before a release, run
 # them for longer:
 #
-#   scripts/fuzz.sh [--seconds N] [--jobs N] [--nice] [TARGET ...]
+#   scripts/fuzz.sh [--seconds N] [--jobs N] [--nice] [--build DIR] [TARGET ...]
 #
 # TARGET is one of number_parse line_editor terminal_keys window_keys
-# console_font drawing (all by default). Each keeps its corpus from run to run
-# in build/fuzz/corpus/TARGET, seeded by fuzz/make_seeds.py; findings land in
-# build/fuzz/findings/TARGET, the log in build/fuzz/logs/TARGET.log.
+# console_font drawing (all by default). --nice runs the targets at the lowest
+# priority. In the build folder (build/fuzz unless --build says otherwise)
+# each target keeps its corpus from run to run in corpus/TARGET, seeded by
+# fuzz/make_seeds.py; this run's findings land in findings/TARGET and its log
+# in logs/TARGET.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
@@ -19,19 +21,20 @@ all_targets=(number_parse line_editor terminal_keys window_keys console_font dra
 seconds=60
 jobs=3
 nice_level=0
+build="$root/build/fuzz"
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --nice) nice_level=19; shift ;;
+    --build) build=$(realpath -m "$2"); shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-build="$root/build/fuzz"
 CXX=clang++-16 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_FUZZ=ON \
   -DQUOMBEL_TESTS=OFF -DQUOMBEL_BENCH=OFF >/dev/null
 cmake --build "$build" -j4 --target "${targets[@]/%/_fuzz}"
@@ -63,16 +66,17 @@ run_target() {
     "$corpus" >"$build/logs/$target.log" 2>&1
 }
 
-# At most $jobs at once; each target's exit status in its own file.
-rm -rf "$build/status"
-mkdir -p "$build/status"
+# At most $jobs at once; each target's exit status in a file of this run's own.
+mkdir -p "$build"
+status_dir=$(mktemp -d "$build/status.XXXXXX")
+trap 'rm -rf "$status_dir"' EXIT
 running=0
 for target in "${targets[@]}"; do
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true
     running=$((running - 1))
   fi
-  (run_target "$target" && echo 0 >"$build/status/$target" || echo $? >"$build/status/$target") &
+  (run_target "$target" && echo 0 >"$status_dir/$target" || echo $? >"$status_dir/$target") &
   running=$((running + 1))
 done
 wait
@@ -83,7 +87,7 @@ for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   found=$(find "$build/findings/$target" -type f | wc -l)
-  status=$(cat "$build/status/$target")
+  status=$(cat "$status_dir/$target")
   result=passed
   if [ "$status" != 0 ] || [ "$found" -gt 0 ]; then
     result="FAILED (exit $status; see $log)"
