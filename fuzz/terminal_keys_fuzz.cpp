@@ -34,10 +34,12 @@ struct KnownMap {
   std::size_t longest = kLongestKeySequence;  // the most the decoder may hold
 };
 
+// Beside a sequence of its own length, the decoder may hold one of the
+// map's after the ESC that makes it Alt with that key.
 KnownMap known(TerminalKeyMap map) {
   KnownMap known{std::move(map)};
   for (const quombel::KeySequence& sequence : known.map.sequences) {
-    known.longest = std::max(known.longest, sequence.bytes.size());
+    known.longest = std::max(known.longest, 1 + sequence.bytes.size());
   }
   return known;
 }
