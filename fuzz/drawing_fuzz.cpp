@@ -26,6 +26,9 @@
 #include "fuzz_check.h"
 #include "platform/memory/memory_platform.h"
 #include "services/screen/graphics.h"
+#include "services/screen/key_labels.h"
+#include "services/screen/number_format.h"
+#include "services/screen/screen_mode.h"
 #include "services/screen/text.h"
 #include "services/stop/stop.h"
 
@@ -155,8 +158,7 @@ struct Surroundings {
 
 bool same_text_state(const quombel::TextState& a, const quombel::TextState& b) {
   return a.row == b.row && a.column == b.column && a.text_color == b.text_color &&
-         a.window_top == b.window_top && a.window_bottom == b.window_bottom &&
-         a.bottom_line == b.bottom_line && a.width == b.width && a.key_labels_on == b.key_labels_on;
+         a.key_labels_on == b.key_labels_on;
 }
 
 // The text model: the cells, the cursor with its pending wrap at column 81,

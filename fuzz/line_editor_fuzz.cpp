@@ -18,8 +18,8 @@
 #include "fuzz_check.h"
 #include "platform/memory/memory_platform.h"
 #include "services/input/line_input.h"
-#include "services/screen/graphics.h"
-#include "services/screen/text.h"
+#include "services/screen/key_labels.h"
+#include "services/screen/screen_mode.h"
 #include "services/stop/stop.h"
 
 namespace {
@@ -87,24 +87,14 @@ struct Untouched {
   std::string shown_text, stdout_text, stderr_text;
   std::size_t log_size;
   int discards;
-  std::uint8_t text_color, window_top, window_bottom, bottom_line, width;
+  std::uint8_t text_color;
 
   static Untouched of(const Run& run) {
     const Services& s = run.services;
-    return Untouched{s.screen.graphics_on,
-                     s.stop.started,
-                     s.stop.ending,
-                     s.numbers.random_state,
-                     s.stop.shown_text,
-                     run.platform.stdout_text,
-                     run.platform.stderr_text,
-                     run.platform.log.size(),
-                     run.platform.discards,
-                     s.text.text_color,
-                     s.text.window_top,
-                     s.text.window_bottom,
-                     s.text.bottom_line,
-                     s.text.width};
+    return Untouched{s.screen.graphics_on,     s.stop.started,          s.stop.ending,
+                     s.numbers.random_state,   s.stop.shown_text,       run.platform.stdout_text,
+                     run.platform.stderr_text, run.platform.log.size(), run.platform.discards,
+                     s.text.text_color};
   }
   bool operator==(const Untouched&) const = default;
 };
