@@ -1,6 +1,7 @@
 // Costs of the drawing services next to the plain memory writes of the same
 // pixels, measured in the same run so that their ratios can be compared.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -179,6 +180,36 @@ void BM_Burst4000Lines_BaselineOneFill(benchmark::State& state) {
   fill_contiguous(state, burst_lines());
 }
 
+// SDL's own software renderer drawing the same segments, one
+// SDL_RenderDrawLine each, on an 8-bit surface of the picture's size.
+void BM_Burst4000Lines_BaselineSdlRenderer(benchmark::State& state) {
+  const std::vector<Line> lines = burst_lines();
+  SDL_Surface* const surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Renderer* const renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (renderer == nullptr) {
+    state.SkipWithError(SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  SDL_Color colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {kPalette[i].red, kPalette[i].green, kPalette[i].blue, 255};
+  SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
+  for (auto _ : state) {
+    for (const Line& line : lines) {
+      const SDL_Color& c = colours[line.colour];
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+      SDL_RenderDrawLine(renderer, int(line.x1), int(line.y1), int(line.x2), int(line.y2));
+    }
+    SDL_RenderFlush(renderer);
+    benchmark::DoNotOptimize(surface->pixels);
+    benchmark::ClobberMemory();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 void BM_Long1000ClippedLines(benchmark::State& state) {
   draw_all(state, long_lines());
 }
@@ -286,12 +317,49 @@ BENCHMARK(BM_Burst4000Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Burst4000Lines_BaselineScatter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Burst4000Lines_BaselineRuns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Burst4000Lines_BaselineOneFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Burst4000Lines_BaselineSdlRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Long1000ClippedLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Long1000ClippedLines_BaselineScatter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Long1000ClippedLines_BaselineRuns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SweepRow);
 BENCHMARK(BM_SweepRow_BaselineFill);
+// Circles of which no point lands in the picture although their bounding
+// squares overlap it: the picture wholly inside the largest circle, and a
+// ring passing beyond the picture's corner.
+void BM_CircleOffPicture(benchmark::State& state) {
+  Rig rig;
+  const Single cx = Single(state.range(0));
+  const Single cy = Single(state.range(1));
+  const Single radius = Single(state.range(2));
+  for (auto _ : state) {
+    draw_circle(*rig.services, cx, cy, radius, 14);
+    benchmark::ClobberMemory();
+  }
+}
+// Baseline: the decision arithmetic of the largest circle's loop, no point set.
+void BM_CircleOffPicture_BaselineLoopArithmetic(benchmark::State& state) {
+  const int radius = 32767;
+  for (auto _ : state) {
+    int x = 0;
+    int y = radius;
+    std::int64_t d = 1 - radius;
+    benchmark::DoNotOptimize(y);
+    while (x < y) {
+      if (d < 0) {
+        d += 2 * x + 3;
+      } else {
+        d += 2 * (x - y) + 5;
+        --y;
+      }
+      ++x;
+    }
+    benchmark::DoNotOptimize(d);
+  }
+}
+
 BENCHMARK(BM_Circle)->Args({320, 200})->Args({100, 400})->Args({320, 1000})->Args({-32200, 32767});
+BENCHMARK(BM_CircleOffPicture)->Args({320, 240, 32767})->Args({-20000, -20000, 27000});
+BENCHMARK(BM_CircleOffPicture_BaselineLoopArithmetic);
 BENCHMARK(BM_Circle_BaselinePoints);
 BENCHMARK(BM_PutChar);
 BENCHMARK(BM_PutChar_BaselineCellFill);

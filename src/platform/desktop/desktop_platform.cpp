@@ -26,6 +26,14 @@ namespace {
 // drawing may call in a tight loop, gather from the window and the terminal
 // at most once in this period. The waits and discard_keys gather every time.
 constexpr std::chrono::milliseconds kGatherPeriod{1};
+// Reading the clock costs about half as much as a quiet pass of the main
+// loop, so those calls skip it while the picture stays as it was: up to this
+// many in a row, each after a pass that drew nothing, go by on the last
+// reading, and a call after a pass that drew anything reads it at once. The
+// passes that draw nothing are the cheap ones (the dearest, a circle whose
+// every point misses, takes well under a millisecond), so the gathering
+// stays near its period.
+constexpr int kPeeksPerClockReading = 32;
 // The longest single block; a longer wait is made of several.
 constexpr int kLongestBlockMilliseconds = 60'000;
 constexpr std::string_view kClearTextScreen = "\x1b[H\x1b[2J";
@@ -108,7 +116,7 @@ class DesktopPlatform : public Platform {
   }
 
   std::optional<KeyPress> peek_key() override {
-    gather_when_due();
+    gather_when_due_in_loop();
     if (keys_.empty()) return std::nullopt;
     return keys_.front();
   }
@@ -140,7 +148,7 @@ class DesktopPlatform : public Platform {
     for (;;) {
       if (stdin_byte_waiting(input_)) {
         // Bytes read ahead count for nothing once the program is to end.
-        gather_when_due();
+        gather_when_due_in_loop();
         if (outside_request()) return -1;
         return take_stdin_byte(input_);
       }
@@ -217,6 +225,20 @@ class DesktopPlatform : public Platform {
     if (saver_) keys_.clear();  // a key that reaches the saver's window is not ours
   }
 
+  // gather_when_due for the calls the main loop makes on every pass: the
+  // clock is left unread while the picture stays as the last call saw it, up
+  // to kPeeksPerClockReading calls in a row.
+  void gather_when_due_in_loop() {
+    if (window_is_open(window_)) {
+      const std::uint32_t revision = *window_.source.revision;
+      const bool unchanged = revision == peeked_revision_;
+      peeked_revision_ = revision;
+      if (unchanged && ++peeks_unread_ < kPeeksPerClockReading) return;
+    }
+    peeks_unread_ = 0;
+    gather_when_due();
+  }
+
   // Gathers, and shows a changed picture when one is due, unless the last
   // gathering was less than kGatherPeriod ago.
   void gather_when_due() {
@@ -277,6 +299,8 @@ class DesktopPlatform : public Platform {
   Bell bell_;
   std::deque<KeyPress> keys_;
   MonotonicTime last_gather_{};
+  std::uint32_t peeked_revision_ = 0;
+  int peeks_unread_ = 0;
   StdinBuffer input_;
 };
 
