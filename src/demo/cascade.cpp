@@ -2,6 +2,7 @@
 
 #include <source_location>
 
+#include "demo/draw_ranges.h"
 #include "services/numbers/conversions.h"
 #include "services/numbers/random.h"
 #include "services/screen/graphics.h"
@@ -12,24 +13,23 @@ namespace quombel {
 
 namespace {
 
-// A random whole number from 0 to range - 1; the product is exact in double.
-double r(Services& services, double range) {
-  return int_floor(static_cast<double>(rnd(services)) * range);
-}
+// A random whole number from 0 to kRange - 1.
+template <std::uint32_t kRange>
+constexpr auto r = draw_below<kRange>;
 
 // Helpers take the site of the rule's own call, so that a stop names the rule.
 using Site = std::source_location;
 
 std::int16_t shape_colour(Services& services, const DemoState& state, Site site = Site::current()) {
-  const double random_part = r(services, 15);
+  const double random_part = r<15>(services);
   return round_to_int16(services, random_part + state.colorblind, site);
 }
 
 bool circle_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 6)) return false;
-  const double centre_x = r(services, 600);
-  const double centre_y = r(services, 600);
-  const double random_part = r(services, 20);
+  if (state.drug != r<6>(services)) return false;
+  const double centre_x = r<600>(services);
+  const double centre_y = r<600>(services);
+  const double random_part = r<20>(services);
   const double radius =
       random_part +
       ((static_cast<double>(state.drug) + state.speed) + state.seed_number) * state.seed_number;
@@ -41,20 +41,20 @@ bool circle_rule(Services& services, DemoState& state) {
   return true;
 }
 
-// The line and box rules share their draws: start anywhere in 0..range - 1, the
-// far end scaled by colorblind x seed_number.
+// The line and box rules share their draws: start anywhere in 0..kRange - 1,
+// the far end scaled by colorblind x seed_number.
 struct Corners {
   Single x1, y1, x2, y2;
   std::int16_t colour;
 };
 
-Corners draw_corners(Services& services, const DemoState& state, double range,
-                     Site site = Site::current()) {
-  const double x1 = r(services, range);
-  const double y1 = r(services, range);
+template <std::uint32_t kRange>
+Corners draw_corners(Services& services, const DemoState& state, Site site = Site::current()) {
+  const double x1 = r<kRange>(services);
+  const double y1 = r<kRange>(services);
   const double scale = static_cast<double>(state.colorblind) * state.seed_number;
-  const double x2 = scale + r(services, 500);
-  const double y2 = r(services, 500);
+  const double x2 = scale + r<500>(services);
+  const double y2 = r<500>(services);
   const std::int16_t colour = shape_colour(services, state, site);
   Corners corners;
   corners.x1 = to_single(services, x1, site);
@@ -66,15 +66,15 @@ Corners draw_corners(Services& services, const DemoState& state, double range,
 }
 
 bool line_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 11)) return false;
-  const Corners c = draw_corners(services, state, 600);
+  if (state.drug != r<11>(services)) return false;
+  const Corners c = draw_corners<600>(services, state);
   draw_line(services, c.x1, c.y1, c.x2, c.y2, c.colour);
   return true;
 }
 
 bool box_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 16)) return false;
-  const Corners c = draw_corners(services, state, 750);
+  if (state.drug != r<16>(services)) return false;
+  const Corners c = draw_corners<750>(services, state);
   draw_box(services, c.x1, c.y1, c.x2, c.y2, c.colour);
   return true;
 }
@@ -82,10 +82,10 @@ bool box_rule(Services& services, DemoState& state) {
 // Moves the sweep down 0 to 6 rows; either resets it (the pass goes on) or
 // draws the full-width line at its level.
 bool sweep_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 50)) return false;
-  const double step = r(services, 7);
+  if (state.drug != r<50>(services)) return false;
+  const double step = r<7>(services);
   state.sweep_level = to_single(services, step + state.sweep_level);
-  if (state.drug == r(services, 1000)) {
+  if (state.drug == r<1000>(services)) {
     state.sweep_level = 0;
     return false;
   }
@@ -101,39 +101,39 @@ void place_message(Services& services, std::string_view text, Site site = Site::
   const std::int16_t column =
       round_to_int16(services, int_floor(static_cast<double>(rnd(services)) * 40 + 1), site);
   locate(services, row, column, site);
-  set_text_color(services, round_to_int16(services, r(services, 15), site), site);
+  set_text_color(services, round_to_int16(services, r<15>(services), site), site);
   print_string(services, text, true);
 }
 
 bool credit_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 10000)) return false;
+  if (state.drug != r<10000>(services)) return false;
   place_message(services, kCreditText);
   return true;
 }
 
 bool clear_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 9999999.0)) return false;
+  if (state.drug != r<9999999>(services)) return false;
   clear_screen(services);
   return true;
 }
 
 bool drug_change_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 50000.0)) return false;
+  if (state.drug != r<50000>(services)) return false;
   place_message(services, kDrugChangeText);
-  state.drug = to_single(services, r(services, 15));
+  state.drug = to_single(services, r<15>(services));
   return true;
 }
 
 // 4000 short lines in one pass, counted as 4000 commands before they are drawn.
 bool burst_rule(Services& services, DemoState& state) {
-  if (state.drug != r(services, 20000)) return false;
+  if (state.drug != r<20000>(services)) return false;
   state.command_count = to_single(services, static_cast<double>(state.command_count) + 4000);
   for (state.burst_index = 1; state.burst_index <= 4000;
        state.burst_index = to_single(services, static_cast<double>(state.burst_index) + 1)) {
-    state.x = to_single(services, r(services, 700));
-    state.y = to_single(services, r(services, 700));
-    const double end_x = r(services, 200) + state.x;
-    const double end_y = r(services, 200) + state.y;
+    state.x = to_single(services, r<700>(services));
+    state.y = to_single(services, r<700>(services));
+    const double end_x = r<200>(services) + state.x;
+    const double end_y = r<200>(services) + state.y;
     const std::int16_t colour = shape_colour(services, state);
     const Single ex = to_single(services, end_x);
     const Single ey = to_single(services, end_y);

@@ -113,7 +113,7 @@ std::string inkey(Services& services) {
     // Ctrl+Break is the only known press without a scan code; it is skipped here.
     if (event.scan != 0) return std::string{'\0', static_cast<char>(event.scan)};
   }
-  return "";
+  return {};
 }
 
 void wait_for_key(Services& services) {

@@ -5,15 +5,6 @@
 
 namespace quombel {
 
-namespace {
-
-constexpr std::uint64_t kMultiplier = 16598013;  // FD43FD
-constexpr std::uint64_t kIncrement = 12820163;   // C39EC3
-constexpr std::uint32_t kStateMask = 0xFFFFFF;   // modulus 2^24
-constexpr Single kModulus = 16777216.0f;
-
-}  // namespace
-
 Single timer_seconds(Services& services) {
   const TimeOfDay time = services.platform.time_of_day();
   const int hundredths =
@@ -29,13 +20,6 @@ void randomize(Services& services, double value) {
   const auto middle = static_cast<std::uint32_t>(pattern >> 32) & 0xFFFF;
   std::uint32_t& state = services.numbers.random_state;
   state = ((high ^ middle) << 8) | (state & 0xFF);
-}
-
-Single rnd(Services& services) {
-  std::uint32_t& state = services.numbers.random_state;
-  state = static_cast<std::uint32_t>((state * kMultiplier + kIncrement) & kStateMask);
-  // A 24-bit whole number over 2^24 is exact in a Single.
-  return static_cast<Single>(state) / kModulus;
 }
 
 }  // namespace quombel

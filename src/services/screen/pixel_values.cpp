@@ -3,16 +3,15 @@
 
 #include "services/screen/pixel_values.h"
 
-#include <cmath>
-
+#include "services/numbers/conversions.h"
 #include "services/stop/stop.h"
 
 namespace quombel {
 
 std::int16_t pixel_coordinate(Services& services, Single value, std::source_location site) {
-  // The default rounding mode sends halves to the even neighbour; every
-  // Single is exact as a double, so this is the one rounding step.
-  const double whole = std::nearbyint(static_cast<double>(value));
+  // Halves go to the even neighbour; every Single is exact as a double, so
+  // this is the one rounding step.
+  const double whole = nearest_whole(static_cast<double>(value));
   if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) error_stop(services, kOverflow, site);
   // Between the 16-bit and the 32-bit range coordinates wrap: the low 16 bits.
   const auto wide = static_cast<std::int32_t>(whole);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -34,6 +35,57 @@ TEST(IntFloor, RoundsDownExactly) {
       {16777215.0 / 16777216.0 * 16777216.0, 16777215},
   };
   for (const Case& c : cases) EXPECT_EQ(int_floor(c.value), c.expected) << c.value;
+}
+
+// nearest_whole stands in for std::nearbyint: the same number everywhere,
+// the sign of a zero aside (no caller keeps it).
+TEST(NearestWhole, AgreesWithTheLibrarysRounding) {
+  std::vector<double> values = {0x1p52,
+                                -0x1p52,
+                                0x1p52 - 0.5,
+                                -(0x1p52 - 0.5),
+                                0x1p52 + 1,
+                                0x1p53 + 2,
+                                0x1p51 + 0.5,
+                                -(0x1p51 + 0.5),
+                                0x1p51 - 0.5,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                DBL_MIN,
+                                -DBL_MIN,
+                                4.9e-324,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                2147483647.5,
+                                -2147483648.5,
+                                32767.5,
+                                -32768.5,
+                                HUGE_VAL,
+                                -HUGE_VAL};
+  // Every half and its neighbours across and beyond the 16-bit range.
+  for (int k = -70000; k <= 70000; ++k) {
+    const double half = k + 0.5;
+    values.insert(values.end(), {half, std::nextafter(half, 0), std::nextafter(half, 1e9),
+                                 std::nextafter(half, -1e9), static_cast<double>(k)});
+  }
+  // Random bit patterns, every magnitude.
+  std::uint64_t bits = 88172645463325252u;
+  for (int i = 0; i < 200000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    values.push_back(std::bit_cast<double>(bits));
+  }
+  for (const double value : values) {
+    const double expected = std::nearbyint(value);
+    const double got = nearest_whole(value);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got)) << value;
+    } else {
+      EXPECT_EQ(got, expected) << std::hexfloat << value;
+    }
+  }
+  EXPECT_TRUE(std::isnan(nearest_whole(std::nan(""))));
 }
 
 TEST(NarrowToSingle, NearestSingleTiesToEven) {
