@@ -13,7 +13,7 @@
 #include "demo/flow.h"
 #include "demo/idle_delay.h"
 #include "platform/desktop/desktop_platform.h"
-#include "services/screen/graphics.h"
+#include "services/screen/screen_mode.h"
 #include "services/services.h"
 
 namespace quombel {

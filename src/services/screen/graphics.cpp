@@ -4,8 +4,10 @@
 
 #include "services/screen/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "services/numbers/conversions.h"
 #include "services/screen/picture.h"
 #include "services/screen/pixel_values.h"
 #include "services/screen/segment.h"
@@ -87,6 +89,25 @@ inline bool set_octants_clipped(Picture& picture, int cx, int cy, int x, int y, 
   return wrote;
 }
 
+// Whether no point of the circle's walk can land in the picture. Every point
+// lies at a squared distance from the centre from r^2 - r to r^2 + r (the
+// tests walk every radius to show it), so none lands when the whole picture
+// is nearer to the centre than that, or farther. A large circle around the
+// picture, or passing beyond one of its corners, then costs no walk at all.
+bool circle_misses_picture(std::int64_t cx, std::int64_t cy, std::int64_t r) {
+  const auto nearest = [](std::int64_t c, std::int64_t last) -> std::int64_t {
+    return c < 0 ? -c : (c > last ? c - last : 0);
+  };
+  const auto farthest = [](std::int64_t c, std::int64_t last) {
+    return std::max(c < 0 ? -c : c, c > last ? c - last : last - c);
+  };
+  const std::int64_t near_x = nearest(cx, kPictureWidth - 1);
+  const std::int64_t near_y = nearest(cy, kPictureHeight - 1);
+  const std::int64_t far_x = farthest(cx, kPictureWidth - 1);
+  const std::int64_t far_y = farthest(cy, kPictureHeight - 1);
+  return near_x * near_x + near_y * near_y > r * r + r || far_x * far_x + far_y * far_y < r * r - r;
+}
+
 }  // namespace
 
 void draw_line(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
@@ -119,15 +140,14 @@ void draw_circle(Services& services, Single centre_x, Single centre_y, Single ra
   if (colour < -1) error_stop(services, kIllegalFunctionCall, site);
   // The sign bit, so that -0 is refused as well.
   if (std::signbit(radius)) error_stop(services, kIllegalFunctionCall, site);
-  const double rounded = std::nearbyint(static_cast<double>(radius));
+  const double rounded = nearest_whole(static_cast<double>(radius));
   if (!(rounded <= kLargestRadius)) error_stop(services, kOverflow, site);
   const int r = static_cast<int>(rounded);
   const std::uint8_t attribute = pixel_colour(services.text, colour);
   require_graphics(services, site);
 
   Picture& picture = services.screen.picture;
-  // A circle whose bounding square misses the picture has no visible point.
-  if (cx + r < 0 || cx - r >= kPictureWidth || cy + r < 0 || cy - r >= kPictureHeight) return;
+  if (circle_misses_picture(cx, cy, r)) return;
   const bool wholly_inside =
       cx - r >= 0 && cx + r < kPictureWidth && cy - r >= 0 && cy + r < kPictureHeight;
   bool wrote = wholly_inside;
