@@ -37,7 +37,7 @@ void BM_QuietPass(benchmark::State& bench) {
 }
 BENCHMARK(BM_QuietPass);
 
-// Baseline: the eight random numbers alone.
+// Baseline: the eight random numbers alone, each looked at as it comes.
 void BM_QuietPass_BaselineEightDraws(benchmark::State& bench) {
   Rig rig;
   for (auto _ : bench) {
@@ -45,6 +45,22 @@ void BM_QuietPass_BaselineEightDraws(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_QuietPass_BaselineEightDraws);
+
+// A leaner baseline: the eight numbers as the rules' tests draw them, only
+// their sum looked at, so that the generator's state may stay in a register
+// as it does in the pass.
+void BM_QuietPass_BaselineEightDrawsSummed(benchmark::State& bench) {
+  Rig rig;
+  Services& services = *rig.services;
+  for (auto _ : bench) {
+    const double sum = rnd_below(services, 6) + rnd_below(services, 11) + rnd_below(services, 16) +
+                       rnd_below(services, 50) + rnd_below(services, 10000) +
+                       rnd_below(services, 9999999) + rnd_below(services, 50000) +
+                       rnd_below(services, 20000);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_QuietPass_BaselineEightDrawsSummed);
 
 // A burst as the cascade runs it: five draws, conversions and a line, 4000 times.
 void BM_BurstPass(benchmark::State& bench) {
