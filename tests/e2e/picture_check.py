@@ -14,7 +14,7 @@ prompt, after each answer, after a drawing that holds a burst of 4000 lines
 checked at scale 1 and at scale 2 (the X server's size decides the window's
 magnification); each picture pixel must be a uniform square of its colour.
 
-Skipped (status 77) where Xvfb, xdotool, ImageMagick's import or faketime is
+Skipped (status 77) where Xvfb, xdotool, ImageMagick's import or libfaketime is
 missing, unless QUOMBEL_E2E_REQUIRED=1, which makes that a failure.
 """
 
