@@ -12,6 +12,7 @@
 Usage: screen_saver.py PROGRAM
 """
 
+import fcntl
 import os
 import pwd
 import shutil
@@ -162,6 +163,14 @@ def program_processes(user, program):
 
 
 def the_real_xscreensaver(env, display, program):
+    # The saver's settings live in one user's home, so two runs on one machine
+    # (two checkouts' suites, say) would start each other's program: one at a time.
+    with open(os.path.join(tempfile.gettempdir(), "quombel-saver.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        saver_run(env, display, program)
+
+
+def saver_run(env, display, program):
     user = saver_user()
     settings = os.path.join(user.pw_dir, ".xscreensaver")
     with open(settings, "w") as out:
