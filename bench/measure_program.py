@@ -35,32 +35,11 @@ import subprocess
 import sys
 import time
 
+# The private X server is started as the end-to-end tests start theirs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from x_session import start_x_server  # noqa: E402
+
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
-
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    # A black root, so that only the program's window puts colour on the screen.
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-br", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_end], [], [], 1)
-        if not ready:
-            continue
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number.decode().strip()
 
 
 class XImage(ctypes.Structure):
@@ -240,7 +219,7 @@ def main():
     parser.add_argument("--bench", help="the benchmark program, to show frames in this X server")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
-    server, display = start_x_server()
+    server, display = start_x_server(f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", black_root=True)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     try:

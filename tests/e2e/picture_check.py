@@ -20,12 +20,13 @@ missing, unless QUOMBEL_E2E_REQUIRED=1, which makes that a failure.
 
 import glob
 import os
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from x_session import check, find_window, finish, start_x_server
 
 WIDTH, HEIGHT = 640, 480
 PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
@@ -40,15 +41,6 @@ DRAWING_WAIT = 8
 # (scale, X server size, time of day): times at which a burst comes before the
 # first quiet pass for these answers.
 RUNS = [(1, "1024x768", "10:42:07"), (2, "1400x1100", "11:27:21")]
-
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-
 
 def faketime_library():
     found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
@@ -65,38 +57,6 @@ def tools_present():
         return library
     print("picture check needs " + ", ".join(missing))
     sys.exit(1 if os.environ.get("QUOMBEL_E2E_REQUIRED") == "1" else 77)
-
-
-def start_x_server(size):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([read_end], [], [], 1)[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number.decode().strip()
-
-
-def find_window(pid, env):
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                               capture_output=True, text=True, env=env, timeout=20)
-        if found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.1)
-    return None
 
 
 def grab(window, env):
@@ -169,7 +129,7 @@ def compare(shot, attributes, scale, label):
 
 
 def run_at(program, memory_picture, faketime, scale, size, clock, folder):
-    server, display = start_x_server(size)
+    server, display = start_x_server(f"{size}x24")
     # Loaded straight into the program (rather than through the faketime
     # command, which runs it as a child) so that its process is the one watched.
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", TZ="UTC",
@@ -185,7 +145,7 @@ def run_at(program, memory_picture, faketime, scale, size, clock, folder):
                                    stderr=subprocess.PIPE, env=env)
         tools_env = dict(env)
         del tools_env["LD_PRELOAD"]
-        window = find_window(process.pid, tools_env)
+        window = find_window(process.pid, env=tools_env)
         if window is None:
             process.kill()
             check(False, f"scale {scale}: the window appears")
@@ -223,8 +183,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for scale, size, clock in RUNS:
             run_at(program, memory_picture, faketime, scale, size, clock, folder)
-    if failures:
-        sys.exit(f"{len(failures)} picture check(s) failed")
+    finish()
 
 
 main()

@@ -40,10 +40,13 @@ def finish():
         sys.exit(f"{len(failures)} end-to-end check(s) failed")
 
 
-def start_x_server(screen="1280x1024x24"):
+def start_x_server(screen="1280x1024x24", black_root=False):
+    """A private Xvfb and its display name; black_root leaves only the
+    program's window to put colour on the screen."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+         *(["-br"] if black_root else []), "-nolisten", "tcp"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
