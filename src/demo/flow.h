@@ -46,7 +46,7 @@ inline constexpr std::string_view kCountSuffix = " commands!";
 // files prints its place here, from 1; see register_error_blocks.
 // The options and the typed answers make no call that can stop the run; they
 // have their blocks all the same, after the others, so that the table names
-// every file.
+// every file of the demonstration but its entry, main.cpp.
 inline constexpr std::array<std::string_view, 5> kErrorBlocks = {
     "demo/flow.cpp", "demo/cascade.cpp", "demo/idle_delay.cpp", "demo/options.cpp",
     "demo/typed_answers.cpp"};

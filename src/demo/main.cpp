@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "demo/flow.h"
 #include "demo/options.h"
@@ -46,9 +48,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<quombel::Services> services;
   try {
     platform = quombel::make_desktop_platform(placement_of(options.options));
-    typed = std::make_unique<quombel::TypedAnswers>(*platform,
-                                                    quombel::entries_to_type(options.options));
-    services = std::make_unique<quombel::Services>(*typed);
+    // Answers given in advance are typed through a layer of their own; without
+    // them the services talk to the platform directly, as the main loop's key
+    // check is hot.
+    const std::vector<std::string> entries = quombel::entries_to_type(options.options);
+    if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
+    services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
     quombel::run_demo(*services);
   } catch (const std::bad_alloc&) {
     // Without a platform there is no terminal to give back, only a line to write.

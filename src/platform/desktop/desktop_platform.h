@@ -18,7 +18,7 @@
 // - terminal, terminal_rescue, signals: raw mode and its giving back on every
 //   way out; the signals noted for the program to end in its own time.
 // - stdin_buffer: standard input read ahead when it is not the console.
-// - window_placement, x11_windows: the program's own window, on the desktop
+// - window_kind, window_placement, x11_windows: the program's own window, on the desktop
 //   or its whole screen, or a screen saver's adopted; Alt+Enter.
 // - command_line: the options, read in GNU style.
 // - bell, quiet_stderr: the beep; libraries' own complaints kept off the
@@ -28,7 +28,7 @@
 
 #include <memory>
 
-#include "platform/desktop/window_placement.h"
+#include "platform/desktop/window_kind.h"
 #include "platform/platform.h"
 
 namespace quombel {

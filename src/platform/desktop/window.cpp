@@ -78,16 +78,17 @@ int rows_to_draw(Window& window, bool whole) {
 
 // The surface path: the changed rows are converted, magnified and sent
 // straight into the window's surface, and only they go to the display.
-void draw_on_surface(Window& window, bool whole) {
+// False when they could not be drawn, though taken as shown.
+bool draw_on_surface(Window& window, bool whole) {
   SDL_Surface* surface = window_surface(window);
-  if (surface == nullptr) return;
+  if (surface == nullptr) return false;
   // A surface made anew (the window was resized) starts with nothing in it.
   whole = whole || surface->pixels != window.drawn_pixels;
   window.drawn_pixels = surface->pixels;
   const ScreenRect place = picture_rect(surface->w, surface->h);
   const int bands = rows_to_draw(window, whole);
-  if (bands == 0) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (bands == 0) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) {
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     for (const ScreenRect& border : border_rects(surface->w, surface->h, place)) {
@@ -109,18 +110,19 @@ void draw_on_surface(Window& window, bool whole) {
   } else if (count > 0) {
     SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
   }
+  return true;
 }
 
 // The renderer path: the changed rows go into the texture, which the
-// renderer scales into the window.
-void draw_with_renderer(Window& window, bool whole) {
+// renderer scales into the window. False as draw_on_surface.
+bool draw_with_renderer(Window& window, bool whole) {
   const int bands = rows_to_draw(window, whole);
   for (int i = 0; i < bands; ++i) {
     const RowBand band = window.bands[i];
     const SDL_Rect rows{0, band.first, kPictureWidth, band.count};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return;
+    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return false;
     const PixelTarget target{static_cast<std::uint32_t*>(pixels), pitch / 4, kPictureWidth,
                              band.count};
     draw_picture_rows(window.source.attributes + band.first * kPictureWidth, window.colours,
@@ -128,7 +130,7 @@ void draw_with_renderer(Window& window, bool whole) {
                       target);
     SDL_UnlockTexture(window.texture);
   }
-  if (bands == 0 && !whole) return;
+  if (bands == 0 && !whole) return true;
   SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
   SDL_RenderClear(window.renderer);
   int width = 0;
@@ -139,6 +141,7 @@ void draw_with_renderer(Window& window, bool whole) {
   const SDL_Rect target = sdl_rect(picture_rect(width, height));
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+  return true;
 }
 
 bool has_gpu_device() {
@@ -284,13 +287,11 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   const bool changed = changed_since_shown(window);
   if (!changed && !window.stale) return;
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
-  if (window.renderer != nullptr) {
-    draw_with_renderer(window, window.stale);
-  } else {
-    draw_on_surface(window, window.stale);
-  }
+  const bool drawn = window.renderer != nullptr ? draw_with_renderer(window, window.stale)
+                                                : draw_on_surface(window, window.stale);
   window.shown_revision = revision;
-  window.stale = false;
+  // Rows taken as shown but not drawn are drawn with all the others next time.
+  window.stale = !drawn;
   window.last_shown = now;
 }
 

@@ -7,14 +7,9 @@
 
 #include <string>
 
+#include "platform/desktop/window_kind.h"
+
 namespace quombel {
-
-enum class WindowKind { own, full_screen, foreign };
-
-struct WindowPlacement {
-  WindowKind kind = WindowKind::own;
-  unsigned long foreign_id = 0;  // the X window of a foreign one; 0 for the root window
-};
 
 // Makes the window: an own one at a whole magnification that suits the
 // desktop, resizable; on the whole screen (the desktop's full screen, not a
