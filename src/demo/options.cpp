@@ -42,6 +42,7 @@ std::vector<std::string> split_answers(std::string_view list) {
 // dialogue takes four accepted answers: anything after the fourth would be
 // typed into the drawing as keys.
 std::string answers_fault(const std::vector<std::string>& answers) {
+  static_assert(kEntryLimit == 255, "the line below names the entry's limit");
   std::size_t accepted = 0;
   for (const std::string& answer : answers) {
     for (const char c : answer) {
