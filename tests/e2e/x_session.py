@@ -42,11 +42,13 @@ def finish():
 
 def start_x_server(screen="1280x1024x24", black_root=False):
     """A private Xvfb and its display name; black_root leaves only the
-    program's window to put colour on the screen."""
+    program's window to put colour on the screen. The server does not reset
+    when its last client leaves: a client connecting during a reset is
+    refused, and runs here start one after another."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-         *(["-br"] if black_root else []), "-nolisten", "tcp"],
+         *(["-br"] if black_root else []), "-noreset", "-nolisten", "tcp"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
