@@ -4,7 +4,7 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev libn
   console-data)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3
   lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd
-  util-linux libx11-6 libxfixes3 faketime libfaketime)
+  util-linux libx11-6 libxfixes3 faketime libfaketime clang-16)
 # What scripts/package.sh needs to make the .deb.
 package_packages=(dpkg-dev fakeroot file)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its runtime,

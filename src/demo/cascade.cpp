@@ -13,9 +13,9 @@ namespace quombel {
 
 namespace {
 
-// A random whole number from 0 to kRange - 1.
+// A random whole number from 0 to kRange - 1; a call, so that every use instantiates its range.
 template <std::uint32_t kRange>
-constexpr auto r = draw_below<kRange>;
+constexpr auto r = [](Services& services) { return draw_below<kRange>(services); };
 
 // Helpers take the site of the rule's own call, so that a stop names the rule.
 using Site = std::source_location;
