@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/font/console_font.h"
+#include "platform/font_files/font_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "demo/flow.h"
-#include "platform/font/console_font.h"
+#include "platform/font_files/font_files.h"
 #include "platform/memory/memory_platform.h"
 #include "services/services.h"
 

@@ -16,7 +16,7 @@
 #include "platform/desktop/stdin_buffer.h"
 #include "platform/desktop/terminal.h"
 #include "platform/desktop/window.h"
-#include "platform/font/console_font.h"
+#include "platform/font_files/font_files.h"
 
 namespace quombel {
 

@@ -1,10 +1,7 @@
 #include "platform/font/console_font.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 
 #include "platform/font/cp437_unicode.h"
@@ -28,12 +25,6 @@ constexpr std::size_t kPsf2HeaderSize = 32;
 constexpr std::uint32_t kPsf2HasTable = 0x01;
 constexpr std::uint8_t kPsf2Separator = 0xFF;
 constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
-
-const std::vector<std::string> kFontFolders = {
-    "/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/usr/lib/kbd/consolefonts",
-    "/lib/kbd/consolefonts"};
-constexpr std::array<std::string_view, 3> kFontFiles = {kConsoleFontName, "default8x16.psfu.gz",
-                                                        "default8x16.psf"};
 
 // The glyph bitmaps of a decoded file and, per code page 437 code, the first
 // glyph whose Unicode table names the code's character, if any (combining
@@ -219,66 +210,13 @@ std::optional<std::size_t> glyph_for(const PsfContents& font, std::size_t code) 
   return std::nullopt;
 }
 
-constexpr std::string_view kTooLarge = "it is larger than any console font (over 1 MiB)";
-
-// Reads at most one byte more than the largest console font, enough to tell
-// that a file is larger.
-bool read_file(const std::string& path, std::vector<std::uint8_t>& data) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  data.resize(kLargestConsoleFont + 1);
-  file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(file.gcount()));
-  return !file.bad();
-}
-
-std::string folder_list(const std::vector<std::string>& folders) {
-  std::string list;
-  for (const std::string& folder : folders) list += (list.empty() ? "" : ", ") + folder;
-  return list;
-}
-
 }  // namespace
-
-bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
-  if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) {
-    out = data;
-    return true;
-  }
-  z_stream stream{};
-  // 16 added to the window bits asks for a gzip header and trailer.
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return false;
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  out.clear();
-  std::array<std::uint8_t, 16384> chunk{};
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = chunk.data();
-    stream.avail_out = static_cast<uInt>(chunk.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) break;
-    const std::size_t room = kLargestConsoleFont + 1 - out.size();
-    const std::size_t got = std::min(room, chunk.size() - stream.avail_out);
-    out.insert(out.end(), chunk.data(), chunk.data() + got);
-    if (out.size() > kLargestConsoleFont) {
-      status = Z_BUF_ERROR;  // too large to be a font: the rest is left packed
-      break;
-    }
-    // No progress with input left means the stream ends early.
-    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
-      status = Z_DATA_ERROR;
-    }
-  }
-  inflateEnd(&stream);
-  return status == Z_STREAM_END;
-}
 
 bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& reason) {
   PsfContents contents;
   bool decoded = false;
   if (data.size() > kLargestConsoleFont) {
-    reason = kTooLarge;
+    reason = kTooLargeForAFont;
   } else if (starts_with(data, kPsf2Magic)) {
     decoded = decode_psf2(data, contents, reason);
   } else if (starts_with(data, kPsf1Magic)) {
@@ -298,40 +236,6 @@ bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& 
   }
   font = placed;
   return true;
-}
-
-bool load_console_font(Font& font, std::string& reason) {
-  return load_console_font(kFontFolders, font, reason);
-}
-
-bool load_console_font(const std::vector<std::string>& folders, Font& font, std::string& reason) {
-  std::string failure;
-  for (const std::string& folder : folders) {
-    for (const std::string_view file : kFontFiles) {
-      const std::string path = folder + "/" + std::string(file);
-      std::vector<std::uint8_t> raw;
-      if (!read_file(path, raw)) continue;
-      std::vector<std::uint8_t> data;
-      std::string why;
-      if (raw.size() > kLargestConsoleFont) {
-        why = kTooLarge;
-      } else if (!gunzip(raw, data)) {
-        why = data.size() > kLargestConsoleFont ? kTooLarge : "it is not valid gzip data";
-      } else if (decode_psf(data, font, why)) {
-        return true;
-      }
-      if (failure.empty()) failure = "the console font " + path + " cannot be used: " + why;
-    }
-  }
-  const std::string package =
-      " (it comes with the " + std::string(kConsoleFontPackage) + " package)";
-  if (!failure.empty()) {
-    reason = failure + package;
-  } else {
-    reason = "the console font " + std::string(kConsoleFontName) + " was not found in " +
-             folder_list(folders) + package;
-  }
-  return false;
 }
 
 }  // namespace quombel

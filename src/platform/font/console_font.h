@@ -1,9 +1,9 @@
 #pragma once
-// The system's 8 x 16 console font, read from the standard console-font
-// folders: PSF1 or PSF2, plain or gzip-compressed, its glyphs put at their
+// The 8 x 16 console font's format: PSF1 or PSF2, its glyphs put at their
 // code page 437 codes through the font's Unicode table when it has one.
 // Beside it in this folder: cp437_unicode.h, the code page's Unicode table,
 // and utf8.h, the UTF-8 decoder that the font's table and typed text share.
+// Finding the font among the system's files and unpacking it is font_files'.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +23,12 @@ inline constexpr std::string_view kConsoleFontPackage = "console-data";
 // most 512 glyphs, so the largest real fonts unpack to some 50 KB; anything
 // past this is no font and is refused before it can cost time or memory.
 inline constexpr std::size_t kLargestConsoleFont = std::size_t{1} << 20;
-
-// Reads the first font found in the standard console-font folders; false with
-// a one-line reason when none can be read.
-bool load_console_font(Font& font, std::string& reason);
-
-// The same search over the given folders.
-bool load_console_font(const std::vector<std::string>& folders, Font& font, std::string& reason);
+inline constexpr std::string_view kTooLargeForAFont =
+    "it is larger than any console font (over 1 MiB)";
 
 // Decodes a PSF1 or PSF2 font (already decompressed) into code page 437 order;
 // false with a reason when the data is not an 8 x 16 font or is larger than
 // kLargestConsoleFont. Takes time in proportion to the data's size.
 bool decode_psf(const std::vector<std::uint8_t>& data, Font& font, std::string& reason);
-
-// Decompresses gzip data, or returns plain data unchanged; false on corrupt
-// data, and when it unpacks to more than kLargestConsoleFont bytes: out then
-// holds one byte more than that, and the rest is never unpacked.
-bool gunzip(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out);
 
 }  // namespace quombel

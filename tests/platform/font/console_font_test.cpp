@@ -1,4 +1,4 @@
-#include "platform/font/console_font.h"
+#include "platform/font_files/font_files.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
