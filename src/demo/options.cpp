@@ -85,6 +85,46 @@ std::optional<unsigned long> parse_window_id(std::string_view text) {
   return id;
 }
 
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
+  // The digits at the front of text, at most max of them, taken off it.
+  const auto take_digits = [&text](std::size_t max) {
+    std::size_t count = 0;
+    while (count < max && count < text.size() && text[count] >= '0' && text[count] <= '9') {
+      ++count;
+    }
+    const std::string_view digits = text.substr(0, count);
+    text.remove_prefix(count);
+    return digits;
+  };
+  const auto take_mark = [&text](char mark) {
+    const bool there = text.starts_with(mark);
+    if (there) text.remove_prefix(1);
+    return there;
+  };
+  const auto value = [](std::string_view digits) {
+    int number = 0;
+    for (const char digit : digits) number = number * 10 + (digit - '0');
+    return number;
+  };
+  const std::string_view hours = take_digits(2);
+  if (hours.empty() || !take_mark(':')) return std::nullopt;
+  const std::string_view minutes = take_digits(2);
+  if (minutes.size() != 2 || !take_mark(':')) return std::nullopt;
+  const std::string_view seconds = take_digits(2);
+  if (seconds.size() != 2) return std::nullopt;
+  std::string_view fraction = "0";
+  if (take_mark('.')) {
+    fraction = take_digits(2);
+    if (fraction.empty()) return std::nullopt;
+  }
+  const TimeOfDay time{value(hours), value(minutes), value(seconds),
+                       fraction.size() == 1 ? value(fraction) * 10 : value(fraction)};
+  if (!text.empty() || time.hours > 23 || time.minutes > 59 || time.seconds > 59) {
+    return std::nullopt;
+  }
+  return time;
+}
+
 OptionsOutcome decide_options(const CommandLine& line) {
   if (!line.complaint.empty()) return refuse(line.complaint);
   OptionsOutcome outcome;
@@ -109,6 +149,12 @@ OptionsOutcome decide_options(const CommandLine& line) {
         window_id = parse_window_id(given.value);
         if (!window_id) {
           return refuse("--window-id: '" + given.value + "' is not a window id");
+        }
+        break;
+      case OptionName::time:
+        options.time = parse_time_of_day(given.value);
+        if (!options.time) {
+          return refuse("--time: '" + given.value + "' is not a time of day (HH:MM:SS.CC)");
         }
         break;
       case OptionName::answers:
@@ -167,6 +213,8 @@ std::string usage_text() {
          "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
          "                       switches between the screen and a window)\n"
          "      --root           draw on the screen's root window, as a screen saver\n"
+         "      --time=TIME      seed the drawing from the time of day TIME, given as\n"
+         "                       HH:MM:SS or HH:MM:SS.CC, instead of the clock\n"
          "      --window-id=ID   draw into the window with this X id, as a screen saver\n"
          "  -h, --help           show this help and end\n"
          "  -V, --version        show the name and version and end\n"

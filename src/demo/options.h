@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/command_words.h"
+#include "platform/platform.h"
 
 namespace quombel {
 
@@ -23,6 +24,7 @@ struct Options {
   Presentation presentation = Presentation::window;
   unsigned long window_id = 0;       // for a foreign window
   std::vector<std::string> answers;  // entries to type, in order
+  std::optional<TimeOfDay> time;     // seeds the generator instead of the clock
 };
 
 // Whether the picture goes to a window of another program's, where no one
@@ -49,6 +51,12 @@ OptionsOutcome decide_options(const CommandLine& line);
 // "0x1C00005" or "29360133": a window's X id, hexadecimal with 0x or
 // decimal, from 1 to 2^32 - 1; nothing for anything else.
 std::optional<unsigned long> parse_window_id(std::string_view text);
+
+// "10:25:34.69", "9:05:00" or "23:59:59.5": hours 0 to 23 in one or two
+// digits, minutes and seconds 0 to 59 in two, then optionally a point and one
+// or two digits of a fraction of a second ("5" is 50 hundredths); nothing for
+// anything else.
+std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 
 // The entries the dialogue is to be typed: the given answers, then in screen
 // saver mode the default answers to each question the given ones leave open.

@@ -8,11 +8,11 @@
 
 namespace quombel {
 
-enum class OptionName { help, version, fullscreen, answers, root, window_id };
+enum class OptionName { help, version, fullscreen, answers, root, window_id, time };
 
 struct GivenOption {
   OptionName name = OptionName::help;
-  std::string value;  // the answers as code page 437 text, the window id as written
+  std::string value;  // the answers as code page 437 text, the others as written
 };
 
 // The words as the platform read them, in order, or its complaint about the

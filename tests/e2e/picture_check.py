@@ -24,9 +24,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from x_session import check, find_window, finish, start_x_server
+from x_session import check, find_window, finish, settled_grab, start_x_server
 
 WIDTH, HEIGHT = 640, 480
 PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
@@ -57,40 +56,6 @@ def tools_present():
         return library
     print("picture check needs " + ", ".join(missing))
     sys.exit(1 if os.environ.get("QUOMBEL_E2E_REQUIRED") == "1" else 77)
-
-
-def grab(window, env):
-    """The window's pixels, 3 bytes each, and its size."""
-    shot = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
-                          capture_output=True, env=env, timeout=30).stdout
-    size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                          capture_output=True, text=True, env=env, timeout=20).stdout
-    fields = dict(line.split("=", 1) for line in size.split())
-    return shot, int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return fields[0], int(fields[11]) + int(fields[12])
-
-
-def settled_grab(process, window, env):
-    """The window once the program waits and the picture has stopped changing."""
-    last = None
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        time.sleep(0.15)
-        if process.poll() is not None:
-            return None
-        state, cpu = process_state(process.pid)
-        shot = grab(window, env)
-        again_state, again_cpu = process_state(process.pid)
-        settled = state == again_state == "S" and cpu == again_cpu
-        if settled and shot == last:
-            return shot
-        last = shot if settled else None
-    return None
 
 
 def expected_picture(memory_picture, clock, count, folder):

@@ -134,6 +134,38 @@ def window_colours(window):
     return {tuple(shot[i:i + 3]) for i in range(0, len(shot) - 2, 3)}
 
 
+def grab(window, env):
+    """The window's pixels, 3 bytes each, and its size."""
+    shot = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
+                          capture_output=True, env=env, timeout=30).stdout
+    size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                          capture_output=True, text=True, env=env, timeout=20).stdout
+    fields = dict(line.split("=", 1) for line in size.split())
+    return shot, int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return fields[0], int(fields[11]) + int(fields[12])
+
+
+def settled_grab(process, window, env):
+    """The window once the program waits and the picture has stopped changing."""
+    last = None
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        time.sleep(0.15)
+        if process.poll() is not None:
+            return None
+        state, cpu = process_state(process.pid)
+        shot = grab(window, env)
+        again_state, again_cpu = process_state(process.pid)
+        settled = state == again_state == "S" and cpu == again_cpu
+        if settled and shot == last:
+            return shot
+        last = shot if settled else None
+    return None
 
 
 def screenshot(window="root"):

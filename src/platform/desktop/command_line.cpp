@@ -13,7 +13,7 @@ namespace quombel {
 namespace {
 
 // Long options that have no short form get codes above any character.
-enum : int { kRootCode = 256, kWindowIdCode };
+enum : int { kRootCode = 256, kWindowIdCode, kTimeCode };
 
 constexpr char kShortOptions[] = "+:hVfa:";
 
@@ -24,6 +24,7 @@ const option kLongOptions[] = {
     {"answers", required_argument, nullptr, 'a'},
     {"root", no_argument, nullptr, kRootCode},
     {"window-id", required_argument, nullptr, kWindowIdCode},
+    {"time", required_argument, nullptr, kTimeCode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -88,6 +89,9 @@ CommandLine read_command_line(int argc, char* const argv[]) {
         break;
       case kWindowIdCode:
         line.options.push_back({OptionName::window_id, optarg});
+        break;
+      case kTimeCode:
+        line.options.push_back({OptionName::time, optarg});
         break;
       case ':':
         line.complaint = "option '" + option_word(argv[index], optopt) + "' needs a value";

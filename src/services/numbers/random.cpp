@@ -2,11 +2,13 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace quombel {
 
 Single timer_seconds(Services& services) {
-  const TimeOfDay time = services.platform.time_of_day();
+  const std::optional<TimeOfDay>& given = services.numbers.given_time;
+  const TimeOfDay time = given ? *given : services.platform.time_of_day();
   const int hundredths =
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // Going through double first cannot change the nearest Single: no quotient

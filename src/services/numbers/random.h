@@ -9,7 +9,8 @@
 
 namespace quombel {
 
-// Seconds since local midnight with hundredths, rounded to the nearest Single.
+// Seconds since local midnight with hundredths, rounded to the nearest Single:
+// of the given time when the run names one, else of the clock.
 Single timer_seconds(Services& services);
 
 // Replaces bits 8 to 23 of the state by the high 16 bits of value's binary64

@@ -83,6 +83,13 @@ TEST(CommandLine, StatusAndFirstLineOfOutput) {
        2,
        "",
        "quombel: --answers: an answer is longer than 255 characters"},
+      {{"--time=24:00:00"},
+       2,
+       "",
+       "quombel: --time: '24:00:00' is not a time of day (HH:MM:SS.CC)"},
+      {{"--time"}, 2, "", "quombel: option '--time' needs a value"},
+      {{"--time", "9:05:00"}, kRuns, "", ""},
+      {{"--time=10:25:34.69", "-a7,0,0,0"}, kRuns, "", ""},
       {{"-a", "x,1,2,3,4"}, kRuns, "", ""},  // a rejected answer does not count
       {{"-a", std::string(255, '1')}, kRuns, "", ""},
       {{"-a1,2", "-f"}, kRuns, "", ""},
