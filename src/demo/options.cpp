@@ -148,13 +148,14 @@ OptionsOutcome decide_options(const CommandLine& line) {
       case OptionName::window_id:
         window_id = parse_window_id(given.value);
         if (!window_id) {
-          return refuse("--window-id: '" + given.value + "' is not a window id");
+          return refuse("--window-id: " + quoted_word(given.value) + " is not a window id");
         }
         break;
       case OptionName::time:
         options.time = parse_time_of_day(given.value);
         if (!options.time) {
-          return refuse("--time: '" + given.value + "' is not a time of day (HH:MM:SS.CC)");
+          return refuse("--time: " + quoted_word(given.value) +
+                        " is not a time of day (HH:MM:SS.CC)");
         }
         break;
       case OptionName::answers:
@@ -180,7 +181,8 @@ OptionsOutcome decide_options(const CommandLine& line) {
     // all the same, as it does for every program it starts.
     window_id = parse_window_id(*line.saver_window);
     if (!window_id) {
-      return refuse("XSCREENSAVER_WINDOW: '" + *line.saver_window + "' is not a window id");
+      return refuse("XSCREENSAVER_WINDOW: " + quoted_word(*line.saver_window) +
+                    " is not a window id");
     }
     options.presentation = Presentation::foreign_window;
     options.window_id = *window_id;

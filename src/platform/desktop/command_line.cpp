@@ -94,19 +94,20 @@ CommandLine read_command_line(int argc, char* const argv[]) {
         line.options.push_back({OptionName::time, optarg});
         break;
       case ':':
-        line.complaint = "option '" + option_word(argv[index], optopt) + "' needs a value";
+        line.complaint =
+            "option " + quoted_word(option_word(argv[index], optopt)) + " needs a value";
         return line;
       default: {
         const std::string word = option_word(argv[index], optopt);
         // A long option that getopt knows but that was given a value: optopt names it.
         const bool knows_it = word.starts_with("--") && optopt != 0;
-        line.complaint =
-            knows_it ? "option '" + word + "' takes no value" : "unknown option '" + word + "'";
+        line.complaint = knows_it ? "option " + quoted_word(word) + " takes no value"
+                                  : "unknown option " + quoted_word(word);
         return line;
       }
     }
   }
-  if (optind < argc) line.complaint = std::string("unexpected argument '") + argv[optind] + "'";
+  if (optind < argc) line.complaint = "unexpected argument " + quoted_word(argv[optind]);
   return line;
 }
 

@@ -151,6 +151,43 @@ TEST(CommandLine, WhereThePictureGoes) {
   EXPECT_EQ(first_line(bad.err), "quombel: XSCREENSAVER_WINDOW: 'none' is not a window id");
 }
 
+// Whatever a bad value holds, its complaint is one short line that writes
+// nothing but text to the terminal: the value quoted, its control characters
+// and stray bytes escaped, a long one cut after 60 characters.
+TEST(CommandLine, ABadValueIsShownQuotedEscapedAndCut) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--window-id=\x1B[31mRED\x1B[0m"},
+       "quombel: --window-id: '\\x1B[31mRED\\x1B[0m' is not a window id"},
+      {{"--window-id=1\n2\r3\t4\x7F"},
+       "quombel: --window-id: '1\\n2\\r3\\t4\\x7F' is not a window id"},
+      {{"--window-id=" + std::string(131'000, '7')},
+       "quombel: --window-id: '" + std::string(60, '7') + "'... is not a window id"},
+      {{"--window-id=" + std::string(59, '7') + "\xC3\xA9\xC3\xA9"},
+       "quombel: --window-id: '" + std::string(59, '7') + "\xC3\xA9'... is not a window id"},
+      {{"--window-id=caf\xC3\xA9 \xE2\x82\xAC"},
+       "quombel: --window-id: 'caf\xC3\xA9 \xE2\x82\xAC' is not a window id"},
+      // C1 controls in UTF-8, and bytes that are no UTF-8, byte by byte.
+      {{"--window-id=\xC2\x9B"
+        "31m\xFF\xC3"},
+       "quombel: --window-id: '\\xC2\\x9B31m\\xFF\\xC3' is not a window id"},
+      {{"--window-id=it's a\\b"}, "quombel: --window-id: 'it\\'s a\\\\b' is not a window id"},
+      {{"--time=\n"}, "quombel: --time: '\\n' is not a time of day (HH:MM:SS.CC)"},
+      {{"--bo\x1Bgus"}, "quombel: unknown option '--bo\\x1Bgus'"},
+      {{"-\x1B"}, "quombel: unknown option '-\\x1B'"},
+      {{"--answers\n"}, "quombel: unknown option '--answers\\n'"},
+      {{"now\nthen"}, "quombel: unexpected argument 'now\\nthen'"},
+  };
+  for (const Case& c : cases) {
+    const OptionsOutcome outcome = outcome_of(c.words);
+    EXPECT_EQ(outcome.status, 2) << c.line;
+    EXPECT_EQ(outcome.err, c.line + "\nTry 'quombel --help' for more information.\n");
+  }
+}
+
 TEST(CommandLine, AnswersAreSplitAtCommasAndTypedInCodePage437) {
   struct Case {
     std::string list;
