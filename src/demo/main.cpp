@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
     services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
     services->numbers.given_time = options.options.time;
+    services->stop.notes = options.notes;
     quombel::run_demo(*services);
   } catch (const std::bad_alloc&) {
     // Without a platform there is no terminal to give back, only a line to write.

@@ -176,16 +176,22 @@ OptionsOutcome decide_options(const CommandLine& line) {
   } else if (window_id) {
     options.presentation = Presentation::foreign_window;
     options.window_id = *window_id;
-  } else if (line.saver_window) {
+  } else if (line.saver_window && !line.saver_window->empty()) {
     // A screen saver names its window in the environment, and may add --root
-    // all the same, as it does for every program it starts.
+    // all the same, as it does for every program it starts. Without --root
+    // the variable is only inherited, and an unusable one does not stop a run
+    // in a window of its own; with it, the saver's window is wanted.
     window_id = parse_window_id(*line.saver_window);
-    if (!window_id) {
-      return refuse("XSCREENSAVER_WINDOW: " + quoted_word(*line.saver_window) +
-                    " is not a window id");
+    const std::string fault =
+        "XSCREENSAVER_WINDOW: " + quoted_word(*line.saver_window) + " is not a window id";
+    if (window_id) {
+      options.presentation = Presentation::foreign_window;
+      options.window_id = *window_id;
+    } else if (root) {
+      return refuse(fault);
+    } else {
+      outcome.notes = std::string(kName) + ": " + fault + "; it was left aside\n";
     }
-    options.presentation = Presentation::foreign_window;
-    options.window_id = *window_id;
   } else if (root) {
     options.presentation = Presentation::root_window;
   }

@@ -37,12 +37,15 @@ inline constexpr std::string_view kSaverAnswers[4] = {"0.02", "0", "2000", "0"};
 
 // Either a run with these options, or an end at once with this status and
 // text: the help or the version on standard output (0), or a complaint and
-// the usage hint on standard error (2).
+// the usage hint on standard error (2). A run may have notes for standard
+// error too (a warning about the environment), to be written when it ends,
+// as the terminal it blanks would hide them until then.
 struct OptionsOutcome {
   bool run = false;
   int status = 0;
   std::string out;
   std::string err;
+  std::string notes;
   Options options;
 };
 

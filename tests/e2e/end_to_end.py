@@ -12,7 +12,8 @@
    the input ends the program.
 5. Standard input that ends in the middle of the dialogue, with standard output
    in a file: the error line lands in the file and the status is its number;
-   a bad option is refused with status 2 before anything opens.
+   a bad option is refused with status 2 before anything opens; an empty or
+   unusable XSCREENSAVER_WINDOW does not stop an ordinary run.
 6. Started with SIGHUP ignored, as under nohup: a SIGHUP changes nothing.
 7. Its X server killed under it: the terminal comes back, one line says the
    display connection was lost, and the status is 57.
@@ -149,6 +150,20 @@ def answers_on_a_pipe(env):
           f"answers as an option: exit status 0 (got {process.returncode}, {err!r})")
 
 
+def saver_variable_without_a_window(env):
+    """XSCREENSAVER_WINDOW empty, or naming no window while no --root asks for
+    the saver's window: an ordinary run, the second with a warning at its end."""
+    for value, err in [("", b""), ("none", b"quombel: XSCREENSAVER_WINDOW: 'none' is not a "
+                                          b"window id; it was left aside\n")]:
+        process = subprocess.Popen([PROGRAM, "--answers=1,0,0,2.5"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=dict(env, XSCREENSAVER_WINDOW=value))
+        _, got = process.communicate(b"q", timeout=60)
+        check(process.returncode == 0 and got == err,
+              f"XSCREENSAVER_WINDOW={value!r}: an ordinary run, status 0 "
+              f"(got {process.returncode}, {got!r})")
+
+
 def refused_before_anything_opens(env):
     """A bad option: its line and the hint, status 2, and the terminal untouched."""
     master, slave = pty.openpty()
@@ -190,6 +205,7 @@ def main():
             typed_in_the_terminal(env)
             ended_from_outside(env)
         answers_on_a_pipe(env)
+        saver_variable_without_a_window(env)
         refused_before_anything_opens(env)
         error_to_a_file(env)
         if not piped_only:

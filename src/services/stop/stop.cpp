@@ -50,6 +50,7 @@ void give_back_display_and_console(Services& services) {
   StopState& stop = services.stop;
   if (stop.screen_restore) stop.screen_restore();
   services.platform.restore_console();
+  if (!stop.notes.empty()) services.platform.write_stderr(stop.notes);
   if (!stop.shown_text.empty()) {
     services.platform.write_stderr(stop.shown_text);
     services.platform.write_stderr("\n");

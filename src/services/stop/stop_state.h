@@ -25,6 +25,9 @@ struct StopState {
   // What the stop showed on the graphics screen, copied to standard error once
   // the display has been given back, so that the terminal keeps it.
   std::string shown_text;
+  // Lines the start of the run had for standard error, written before
+  // shown_text, as the blanked terminal would have hidden them.
+  std::string notes;
   // The demonstration's source files, whose place in this table numbers the
   // block of an error location; the demonstration registers it at start.
   std::span<const std::string_view> error_blocks;

@@ -137,6 +137,13 @@ TEST(CommandLine, WhereThePictureGoes) {
       {{"--root"}, "0x400007", Presentation::foreign_window, 0x400007},
       {{"--window-id=9"}, "0x400007", Presentation::foreign_window, 9},
       {{"-f"}, "0x400007", Presentation::full_screen, 0},
+      // An empty one names no window.
+      {{}, "", Presentation::window, 0},
+      {{"--root"}, "", Presentation::root_window, 0},
+      // One that is no window id, given no --root: warned of, and left aside.
+      {{}, "none", Presentation::window, 0},
+      {{"-a", "1"}, "0x", Presentation::window, 0},
+      {{"--window-id=9"}, "none", Presentation::foreign_window, 9},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -145,10 +152,20 @@ TEST(CommandLine, WhereThePictureGoes) {
     ASSERT_TRUE(outcome.run) << line << outcome.err;
     EXPECT_EQ(outcome.options.presentation, c.presentation) << line;
     EXPECT_EQ(outcome.options.window_id, c.window_id) << line;
+    const bool warned = c.saver_window && !c.saver_window->empty() &&
+                        c.presentation == Presentation::window;
+    EXPECT_EQ(outcome.notes, warned ? "quombel: XSCREENSAVER_WINDOW: '" + *c.saver_window +
+                                          "' is not a window id; it was left aside\n"
+                                    : "")
+        << line;
+    EXPECT_EQ(outcome.err, "") << line;
   }
-  const OptionsOutcome bad = outcome_of({}, "none");
+  // With --root the program is a screen saver's, whose window cannot be named.
+  const OptionsOutcome bad = outcome_of({"--root"}, "\x1B[2Jnone");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(first_line(bad.err), "quombel: XSCREENSAVER_WINDOW: 'none' is not a window id");
+  EXPECT_EQ(bad.err,
+            "quombel: XSCREENSAVER_WINDOW: '\\x1B[2Jnone' is not a window id\n"
+            "Try 'quombel --help' for more information.\n");
 }
 
 // Whatever a bad value holds, its complaint is one short line that writes

@@ -137,6 +137,27 @@ TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
   EXPECT_EQ(platform.stderr_text, "*Break*\n");
 }
 
+// What the start had to say for standard error comes once the console is
+// back, every way the run ends, before what a stop showed on the screen.
+TEST_F(StopFixture, NotesOfTheStartComeOnceTheConsoleIsBack) {
+  const std::string note = "quombel: a note\n";
+  const auto ended = [&](auto end) {
+    start(true, true);
+    services->stop.notes = note;
+    platform.stderr_text.clear();
+    std::string at_restore = "none";
+    register_screen_restore(*services, [&] { at_restore = platform.stderr_text; });
+    EXPECT_TRUE(testing::exit_status_of(end));
+    EXPECT_EQ(at_restore, "") << "nothing before the display is given back";
+    return platform.stderr_text;
+  };
+  EXPECT_EQ(ended([&] { end_program(*services); }), note);
+  platform.arrivals.push_back({{' ', 57}});
+  EXPECT_EQ(ended([&] { break_stop(*services); }), note + "*Break*\n");
+  platform.signal_number = 15;
+  EXPECT_EQ(ended([&] { check_outside_requests(*services); }), note);
+}
+
 TEST_F(StopFixture, NormalEndWritesNothingAndDoesNotWait) {
   start(true, true);
   EXPECT_EQ(testing::exit_status_of([&] { end_program(*services); }), 0);
