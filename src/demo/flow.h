@@ -33,9 +33,9 @@ inline constexpr std::string_view kClosingLines[13] = {
     "Millbrook, OR 97045  (503) 555-0142",
     "",
     "",
-    "This program is free: copy it, share it and give it away as you like,",
-    "as long as it goes unchanged and no one is charged for it. It comes",
-    "with no warranty of any kind.",
+    "This program is free: you may use it, copy it, change it and share it as",
+    "you like, under the terms of the MIT licence. It comes with no warranty of",
+    "any kind.",
     "",
     "",
 };

@@ -51,6 +51,10 @@ TEST_F(FlowFixture, DialogueDrawingClosingScreenAndLastKey) {
   EXPECT_EQ(row(2), "you have further interest in A.I. (Artifical Intelligence)");
   EXPECT_EQ(row(3), "");
   EXPECT_EQ(row(4), "Zarnowquill");
+  EXPECT_EQ(row(9), "This program is free: you may use it, copy it, change it and share it as");
+  EXPECT_EQ(row(10), "you like, under the terms of the MIT licence. It comes with no warranty of");
+  EXPECT_EQ(row(11), "any kind.");
+  EXPECT_EQ(row(12), "");
   EXPECT_EQ(row(14), "P.S. -Your command processed  1  commands!");
   // Seeded at 12:00:00.50, one pass of eight draws from the state 5829888.
   std::uint32_t s = 5829888;
