@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/desktop/frame_convert.h"
+#include "platform/frame/frame_convert.h"
 
 namespace quombel {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/window.h"
+#include "platform/desktop/window/window.h"
 #include "services/screen/picture.h"
 
 namespace quombel {

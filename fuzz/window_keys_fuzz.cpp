@@ -15,7 +15,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/desktop/sdl_keys.h"
+#include "platform/desktop/window/sdl_keys.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/desktop/bell.h"
 #include "platform/desktop/event_bridge.h"
-#include "platform/desktop/sanitizer.h"
-#include "platform/desktop/signals.h"
-#include "platform/desktop/stdin_buffer.h"
-#include "platform/desktop/terminal.h"
-#include "platform/desktop/window.h"
+#include "platform/desktop/process/sanitizer.h"
+#include "platform/desktop/process/signals.h"
+#include "platform/desktop/terminal/stdin_buffer.h"
+#include "platform/desktop/terminal/terminal.h"
+#include "platform/desktop/window/bell.h"
+#include "platform/desktop/window/window.h"
 #include "platform/font_files/font_files.h"
 
 namespace quombel {

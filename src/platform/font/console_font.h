@@ -1,8 +1,9 @@
 #pragma once
 // The 8 x 16 console font's format: PSF1 or PSF2, its glyphs put at their
 // code page 437 codes through the font's Unicode table when it has one.
-// Beside it in this folder: cp437_unicode.h, the code page's Unicode table,
-// and utf8.h, the UTF-8 decoder that the font's table and typed text share.
+// Beside it in this folder: cp437_unicode.h, the code page's Unicode table;
+// utf8.h, the UTF-8 decoder that the font's table and typed text share; and
+// utf8_cp437.h, typed text made code page 437 characters.
 // Finding the font among the system's files and unpacking it is font_files'.
 
 #include <cstddef>

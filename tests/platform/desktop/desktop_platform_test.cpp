@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/sanitizer.h"
+#include "platform/desktop/process/sanitizer.h"
 
-#include "own_terminal.h"
+#include "support/own_terminal.h"
 
 namespace quombel {
 namespace {

@@ -1,0 +1,114 @@
+#include "platform/desktop/process/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/font/utf8_cp437.h"
+
+namespace quombel {
+
+namespace {
+
+// Long options that have no short form get codes above any character.
+enum : int { kRootCode = 256, kWindowIdCode, kTimeCode };
+
+constexpr char kShortOptions[] = "+:hVfa:";
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"fullscreen", no_argument, nullptr, 'f'},
+    {"answers", required_argument, nullptr, 'a'},
+    {"root", no_argument, nullptr, kRootCode},
+    {"window-id", required_argument, nullptr, kWindowIdCode},
+    {"time", required_argument, nullptr, kTimeCode},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Control codes are kept as they are, for the answers' check to refuse; they
+// never stand inside a UTF-8 sequence, so the text between them converts alone.
+std::string cp437_text(std::string_view utf8) {
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= utf8.size(); ++i) {
+    const bool control = i < utf8.size() && (static_cast<unsigned char>(utf8[i]) < 32 ||
+                                             static_cast<unsigned char>(utf8[i]) == 127);
+    if (!control && i < utf8.size()) continue;
+    for (const std::uint8_t code : cp437_from_utf8(utf8.substr(start, i - start))) {
+      text.push_back(static_cast<char>(code));
+    }
+    if (control) text.push_back(utf8[i]);
+    start = i + 1;
+  }
+  return text;
+}
+
+// How an option the reader stopped at was written: "-x" for a short one, the
+// long one as the user wrote it, without a value given after '='.
+std::string option_word(const char* word, int short_option) {
+  std::string text = word;
+  if (!text.starts_with("--")) return std::string("-") + static_cast<char>(short_option);
+  if (const std::size_t equals = text.find('='); equals != std::string::npos) text.resize(equals);
+  return text;
+}
+
+}  // namespace
+
+CommandLine read_command_line(int argc, char* const argv[]) {
+  CommandLine line;
+  if (const char* saver_window = std::getenv("XSCREENSAVER_WINDOW")) {
+    line.saver_window = saver_window;
+  }
+  // getopt keeps its place in globals: start afresh, and say nothing of its own.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    // The options end at the first operand ('+'), so the word getopt reads
+    // next is the one at optind; a group of short options stays there.
+    const int index = optind == 0 ? 1 : optind;
+    const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    switch (code) {
+      case 'h':
+        line.options.push_back({OptionName::help, ""});
+        break;
+      case 'V':
+        line.options.push_back({OptionName::version, ""});
+        break;
+      case 'f':
+        line.options.push_back({OptionName::fullscreen, ""});
+        break;
+      case 'a':
+        line.options.push_back({OptionName::answers, cp437_text(optarg)});
+        break;
+      case kRootCode:
+        line.options.push_back({OptionName::root, ""});
+        break;
+      case kWindowIdCode:
+        line.options.push_back({OptionName::window_id, optarg});
+        break;
+      case kTimeCode:
+        line.options.push_back({OptionName::time, optarg});
+        break;
+      case ':':
+        line.complaint =
+            "option " + quoted_word(option_word(argv[index], optopt)) + " needs a value";
+        return line;
+      default: {
+        const std::string word = option_word(argv[index], optopt);
+        // A long option that getopt knows but that was given a value: optopt names it.
+        const bool knows_it = word.starts_with("--") && optopt != 0;
+        line.complaint = knows_it ? "option " + quoted_word(word) + " takes no value"
+                                  : "unknown option " + quoted_word(word);
+        return line;
+      }
+    }
+  }
+  if (optind < argc) line.complaint = "unexpected argument " + quoted_word(argv[optind]);
+  return line;
+}
+
+}  // namespace quombel

@@ -1,0 +1,73 @@
+#pragma once
+// The SDL window that shows the picture and takes the keyboard.
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/window/sdl_keys.h"
+#include "platform/desktop/window/window_placement.h"
+#include "platform/frame/frame_convert.h"
+#include "platform/platform.h"
+
+namespace quombel {
+
+// The display is brought up to date at most this often while the picture changes.
+inline constexpr std::chrono::microseconds kFramePeriod{16667};
+
+// The picture is drawn into the window's own surface, or, where a GPU draws
+// (see display_path.h), into a renderer's texture that it scales.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;  // none on the surface path
+  SDL_Texture* texture = nullptr;
+  DisplaySource source;
+  FramePalette colours{};                       // the palette as pixels of the surface or texture
+  std::vector<std::uint8_t> shown;              // the attributes as last drawn
+  RowBands bands{};                             // the rows that changed since then
+  const void* drawn_pixels = nullptr;           // the surface's memory when it was drawn whole
+  std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
+  bool stale = true;                            // the window must be drawn again, whole
+  MonotonicTime last_shown{};
+  SdlKeyReader keys;
+  bool close_requested = false;
+  WindowKind kind = WindowKind::own;
+};
+
+// Whether a value of SDL_VIDEODRIVER names the driver; SDL takes the
+// names in any case.
+bool names_video_driver(std::string_view named, std::string_view driver);
+
+bool window_is_open(const Window& window);
+
+// Starts SDL's video, makes or adopts the window as placed (see
+// window_placement.h) and shows the picture. False with a one-line reason
+// when there is no graphical session or SDL cannot make the window; SDL's
+// video is then shut again.
+bool open_window(Window& window, const DisplaySource& source, std::string& reason,
+                 const WindowPlacement& placement = {});
+void close_window(Window& window);
+
+// Shows the picture if it or the window has changed since it was last shown:
+// at once, or only when a frame period has passed since then.
+enum class Refresh { when_due, at_once };
+void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
+
+// When a refresh when due will next show something: the end of the frame
+// period, while the picture or the window has changed since it was last
+// shown; nothing when all is shown or no window is open.
+std::optional<MonotonicTime> window_refresh_due(const Window& window);
+
+// Takes one SDL event: keys into the queue, a close request, a window that
+// needs drawing again; Alt+Enter switches an own window's full screen.
+void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue);
+
+// Ends a batch of events taken with handle_window_event.
+void finish_window_events(Window& window, std::deque<KeyPress>& queue);
+
+}  // namespace quombel

@@ -1,0 +1,101 @@
+#include "platform/desktop/window/x11_windows.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace quombel {
+
+namespace {
+
+// Xlib ends the process on an error unless a handler says otherwise, and its
+// handler takes no data of ours: what the handlers note is kept here.
+struct XErrors {
+  bool seen = false;  // by note_x_error
+  unsigned long adopted = 0;
+  bool adopted_gone = false;
+  XErrorHandler before_adoption = nullptr;
+  bool catching = false;
+};
+XErrors x_errors;
+
+// For a question whose answer may be "no such window".
+int note_x_error(Display*, XErrorEvent*) {
+  x_errors.seen = true;
+  return 0;
+}
+
+// Errors about the adopted window mean that it is gone; any other is Xlib's
+// (or SDL's) as before.
+int note_adopted_window_error(Display* display, XErrorEvent* error) {
+  if (error->resourceid == x_errors.adopted &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    x_errors.adopted_gone = true;
+    return 0;
+  }
+  return x_errors.before_adoption != nullptr ? x_errors.before_adoption(display, error) : 0;
+}
+
+std::string hex_id(unsigned long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
+
+}  // namespace
+
+std::optional<unsigned long> x11_root_window(std::string& reason) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    reason = "cannot open the X display to find its root window";
+    return std::nullopt;
+  }
+  const unsigned long root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
+}
+
+bool x11_window_exists(unsigned long id, std::string& reason) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    reason = "cannot open the X display to find window " + hex_id(id);
+    return false;
+  }
+  x_errors.seen = false;
+  const XErrorHandler previous = XSetErrorHandler(note_x_error);
+  XWindowAttributes attributes{};
+  const bool found = XGetWindowAttributes(display, id, &attributes) != 0 && !x_errors.seen;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  if (!found) reason = "cannot draw into window " + hex_id(id) + ": there is no such window";
+  return found;
+}
+
+void x11_watch_adopted_window(SDL_Window* window, unsigned long id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  x_errors.adopted = id;
+  x_errors.adopted_gone = false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, id, &attributes) == 0) return;
+  // Added to what this connection asks of the window already (SDL may watch
+  // the root window's properties).
+  XSelectInput(display, id, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+  XFlush(display);
+}
+
+void x11_catch_adopted_window_errors() {
+  if (x_errors.catching) return;
+  x_errors.before_adoption = XSetErrorHandler(note_adopted_window_error);
+  x_errors.catching = true;
+}
+
+bool x11_adopted_window_gone() {
+  return x_errors.adopted_gone;
+}
+
+}  // namespace quombel

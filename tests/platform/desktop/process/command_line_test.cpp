@@ -1,0 +1,250 @@
+#include "platform/desktop/process/command_line.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo/options.h"
+
+namespace quombel {
+namespace {
+
+// The outcome of a command line, with XSCREENSAVER_WINDOW set as given.
+OptionsOutcome outcome_of(std::vector<std::string> words,
+                          std::optional<std::string> saver_window = std::nullopt) {
+  if (saver_window) {
+    setenv("XSCREENSAVER_WINDOW", saver_window->c_str(), 1);
+  } else {
+    unsetenv("XSCREENSAVER_WINDOW");
+  }
+  words.insert(words.begin(), "quombel");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const OptionsOutcome outcome =
+      decide_options(read_command_line(static_cast<int>(words.size()), argv.data()));
+  unsetenv("XSCREENSAVER_WINDOW");
+  return outcome;
+}
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+constexpr int kRuns = -1;
+
+TEST(CommandLine, StatusAndFirstLineOfOutput) {
+  struct Case {
+    std::vector<std::string> words;
+    int status;  // kRuns when the program is to run
+    std::string out;
+    std::string err;
+  };
+  const std::string usage = "Usage: quombel [OPTION]...";
+  const std::string hint = "Try 'quombel --help' for more information.";
+  const std::vector<Case> cases = {
+      {{}, kRuns, "", ""},
+      {{"-h"}, 0, usage, ""},
+      {{"--help"}, 0, usage, ""},
+      {{"--he"}, 0, usage, ""},  // a long option may be shortened
+      {{"-V"}, 0, "quombel 1.0.0", ""},
+      {{"--version"}, 0, "quombel 1.0.0", ""},
+      {{"-f", "-h"}, 0, usage, ""},
+      {{"--version", "--bogus"}, 2, "", "quombel: unknown option '--bogus'"},
+      {{"-x"}, 2, "", "quombel: unknown option '-x'"},
+      {{"-fx"}, 2, "", "quombel: unknown option '-x'"},
+      {{"--fullscreen", "-fq"}, 2, "", "quombel: unknown option '-q'"},
+      {{"-a"}, 2, "", "quombel: option '-a' needs a value"},
+      {{"--answers"}, 2, "", "quombel: option '--answers' needs a value"},
+      {{"--window-id"}, 2, "", "quombel: option '--window-id' needs a value"},
+      {{"--help=yes"}, 2, "", "quombel: option '--help' takes no value"},
+      {{"--root=1"}, 2, "", "quombel: option '--root' takes no value"},
+      {{"now"}, 2, "", "quombel: unexpected argument 'now'"},
+      {{"-f", "now", "-h"}, 2, "", "quombel: unexpected argument 'now'"},
+      {{"--", "-h"}, 2, "", "quombel: unexpected argument '-h'"},
+      {{"--window-id=0"}, 2, "", "quombel: --window-id: '0' is not a window id"},
+      {{"--window-id=12x"}, 2, "", "quombel: --window-id: '12x' is not a window id"},
+      {{"--window-id=0x"}, 2, "", "quombel: --window-id: '0x' is not a window id"},
+      {{"--window-id=-5"}, 2, "", "quombel: --window-id: '-5' is not a window id"},
+      {{"--window-id=4294967296"}, 2, "", "quombel: --window-id: '4294967296' is not a window id"},
+      {{"--root", "--window-id=5"}, 2, "", "quombel: --root and --window-id name two windows"},
+      {{"-f", "--root"}, 2, "", "quombel: --fullscreen is for a window of its own, not --root"},
+      {{"--window-id", "7", "-f"},
+       2,
+       "",
+       "quombel: --fullscreen is for a window of its own, not --window-id"},
+      {{"-a", "1,2,3,4,5"}, 2, "", "quombel: --answers: more than four answers"},
+      {{"-a", "x,1,2,3,4,y"}, 2, "", "quombel: --answers: more than four answers"},
+      {{"-a", "1\t2"}, 2, "", "quombel: --answers: an answer holds a control character"},
+      {{"-a", std::string(256, '1')},
+       2,
+       "",
+       "quombel: --answers: an answer is longer than 255 characters"},
+      {{"--time=24:00:00"},
+       2,
+       "",
+       "quombel: --time: '24:00:00' is not a time of day (HH:MM:SS.CC)"},
+      {{"--time"}, 2, "", "quombel: option '--time' needs a value"},
+      {{"--time", "9:05:00"}, kRuns, "", ""},
+      {{"--time=10:25:34.69", "-a7,0,0,0"}, kRuns, "", ""},
+      {{"-a", "x,1,2,3,4"}, kRuns, "", ""},  // a rejected answer does not count
+      {{"-a", std::string(255, '1')}, kRuns, "", ""},
+      {{"-a1,2", "-f"}, kRuns, "", ""},
+      {{"--answers", "1"}, kRuns, "", ""},
+      {{"--root"}, kRuns, "", ""},
+      {{"--window-id=0x1C00005"}, kRuns, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words) line += " " + word;
+    const OptionsOutcome outcome = outcome_of(c.words);
+    if (c.status == kRuns) {
+      EXPECT_TRUE(outcome.run) << line;
+      EXPECT_EQ(outcome.out + outcome.err, "") << line;
+      continue;
+    }
+    EXPECT_FALSE(outcome.run) << line;
+    EXPECT_EQ(outcome.status, c.status) << line;
+    EXPECT_EQ(first_line(outcome.out), c.out) << line;
+    EXPECT_EQ(first_line(outcome.err), c.err) << line;
+    if (c.status == 2) {
+      EXPECT_EQ(outcome.err, c.err + "\n" + hint + "\n") << line << ": one line and the hint";
+    }
+  }
+}
+
+TEST(CommandLine, WhereThePictureGoes) {
+  struct Case {
+    std::vector<std::string> words;
+    std::optional<std::string> saver_window;
+    Presentation presentation;
+    unsigned long window_id;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, Presentation::window, 0},
+      {{"-a", "1"}, std::nullopt, Presentation::window, 0},
+      {{"-f"}, std::nullopt, Presentation::full_screen, 0},
+      {{"--fullscreen", "--fullscreen"}, std::nullopt, Presentation::full_screen, 0},
+      {{"--root"}, std::nullopt, Presentation::root_window, 0},
+      {{"--window-id=0x1c00005"}, std::nullopt, Presentation::foreign_window, 0x1C00005},
+      {{"--window-id", "29360133"}, std::nullopt, Presentation::foreign_window, 29360133},
+      {{"--window-id=0XFFFFFFFF"}, std::nullopt, Presentation::foreign_window, 0xFFFFFFFF},
+      // The screen saver's window from the environment, unless an option says otherwise.
+      {{}, "0x400007", Presentation::foreign_window, 0x400007},
+      {{"--root"}, "0x400007", Presentation::foreign_window, 0x400007},
+      {{"--window-id=9"}, "0x400007", Presentation::foreign_window, 9},
+      {{"-f"}, "0x400007", Presentation::full_screen, 0},
+      // An empty one names no window.
+      {{}, "", Presentation::window, 0},
+      {{"--root"}, "", Presentation::root_window, 0},
+      // One that is no window id, given no --root: warned of, and left aside.
+      {{}, "none", Presentation::window, 0},
+      {{"-a", "1"}, "0x", Presentation::window, 0},
+      {{"--window-id=9"}, "none", Presentation::foreign_window, 9},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words) line += " " + word;
+    const OptionsOutcome outcome = outcome_of(c.words, c.saver_window);
+    ASSERT_TRUE(outcome.run) << line << outcome.err;
+    EXPECT_EQ(outcome.options.presentation, c.presentation) << line;
+    EXPECT_EQ(outcome.options.window_id, c.window_id) << line;
+    const bool warned = c.saver_window && !c.saver_window->empty() &&
+                        c.presentation == Presentation::window;
+    EXPECT_EQ(outcome.notes, warned ? "quombel: XSCREENSAVER_WINDOW: '" + *c.saver_window +
+                                          "' is not a window id; it was left aside\n"
+                                    : "")
+        << line;
+    EXPECT_EQ(outcome.err, "") << line;
+  }
+  // With --root the program is a screen saver's, whose window cannot be named.
+  const OptionsOutcome bad = outcome_of({"--root"}, "\x1B[2Jnone");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "quombel: XSCREENSAVER_WINDOW: '\\x1B[2Jnone' is not a window id\n"
+            "Try 'quombel --help' for more information.\n");
+}
+
+// Whatever a bad value holds, its complaint is one short line that writes
+// nothing but text to the terminal: the value quoted, its control characters
+// and stray bytes escaped, a long one cut after 60 characters.
+TEST(CommandLine, ABadValueIsShownQuotedEscapedAndCut) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--window-id=\x1B[31mRED\x1B[0m"},
+       "quombel: --window-id: '\\x1B[31mRED\\x1B[0m' is not a window id"},
+      {{"--window-id=1\n2\r3\t4\x7F"},
+       "quombel: --window-id: '1\\n2\\r3\\t4\\x7F' is not a window id"},
+      {{"--window-id=" + std::string(131'000, '7')},
+       "quombel: --window-id: '" + std::string(60, '7') + "'... is not a window id"},
+      {{"--window-id=" + std::string(59, '7') + "\xC3\xA9\xC3\xA9"},
+       "quombel: --window-id: '" + std::string(59, '7') + "\xC3\xA9'... is not a window id"},
+      {{"--window-id=caf\xC3\xA9 \xE2\x82\xAC"},
+       "quombel: --window-id: 'caf\xC3\xA9 \xE2\x82\xAC' is not a window id"},
+      // C1 controls in UTF-8, and bytes that are no UTF-8, byte by byte.
+      {{"--window-id=\xC2\x9B"
+        "31m\xFF\xC3"},
+       "quombel: --window-id: '\\xC2\\x9B31m\\xFF\\xC3' is not a window id"},
+      {{"--window-id=it's a\\b"}, "quombel: --window-id: 'it\\'s a\\\\b' is not a window id"},
+      {{"--time=\n"}, "quombel: --time: '\\n' is not a time of day (HH:MM:SS.CC)"},
+      {{"--bo\x1Bgus"}, "quombel: unknown option '--bo\\x1Bgus'"},
+      {{"-\x1B"}, "quombel: unknown option '-\\x1B'"},
+      {{"--answers\n"}, "quombel: unknown option '--answers\\n'"},
+      {{"now\nthen"}, "quombel: unexpected argument 'now\\nthen'"},
+  };
+  for (const Case& c : cases) {
+    const OptionsOutcome outcome = outcome_of(c.words);
+    EXPECT_EQ(outcome.status, 2) << c.line;
+    EXPECT_EQ(outcome.err, c.line + "\nTry 'quombel --help' for more information.\n");
+  }
+}
+
+TEST(CommandLine, AnswersAreSplitAtCommasAndTypedInCodePage437) {
+  struct Case {
+    std::string list;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"3", {"3"}},
+      {"3,0,1E3,&H1F", {"3", "0", "1E3", "&H1F"}},
+      {",1", {"", "1"}},  // an empty answer is Enter alone
+      {"abc, 2 ,", {"abc", " 2 ", ""}},
+      {"\xC3\xA9,1", {"\x82", "1"}},  // é is 130 in code page 437
+      {"\xE2\x82\xAC"
+       "5,1",
+       {"5", "1"}},  // the euro sign has no code: left out, as typed
+  };
+  for (const Case& c : cases) {
+    const OptionsOutcome outcome = outcome_of({"--answers=" + c.list});
+    ASSERT_TRUE(outcome.run) << c.list << outcome.err;
+    EXPECT_EQ(outcome.options.answers, c.answers) << c.list;
+  }
+}
+
+TEST(EntriesToType, ScreenSaverFillsTheQuestionsLeftFromItsDefaults) {
+  Options options;
+  options.answers = {"x", "7"};
+  EXPECT_EQ(entries_to_type(options), (std::vector<std::string>{"x", "7"}))
+      << "with a user the questions left are asked";
+  for (const Presentation saver : {Presentation::root_window, Presentation::foreign_window}) {
+    options.presentation = saver;
+    EXPECT_EQ(
+        entries_to_type(options),
+        (std::vector<std::string>{"x", "7", std::string(kSaverAnswers[1]),
+                                  std::string(kSaverAnswers[2]), std::string(kSaverAnswers[3])}));
+  }
+  options.answers = {};
+  EXPECT_EQ(entries_to_type(options).size(), 4u);
+  options.answers = {"1", "2", "3", "4"};
+  EXPECT_EQ(entries_to_type(options), options.answers);
+}
+
+}  // namespace
+}  // namespace quombel
