@@ -29,6 +29,8 @@ install(FILES ${data}/org.quombel.quombel.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${data}/quombel.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+# xscreensaver's settings panel for the program: its four answers as sliders.
+install(FILES ${data}/quombel.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/xscreensaver/config)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${data}/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,9 +1,12 @@
 #include "demo/options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "services/input/line_input.h"
 #include "services/input/number_parse.h"
+#include "services/stop/error_numbers.h"
 
 namespace quombel {
 
@@ -54,6 +57,40 @@ std::string answers_fault(const std::vector<std::string>& answers) {
     if (parse_number(answer).accepted) ++accepted;
   }
   return "";
+}
+
+// The options that answer one question each, in the dialogue's order.
+constexpr std::string_view kQuestionOptions[kQuestions] = {"--random-number", "--colorblind",
+                                                           "--speed", "--drug"};
+
+std::optional<std::size_t> question_of(OptionName name) {
+  const auto index = static_cast<int>(name) - static_cast<int>(OptionName::random_number);
+  if (index < 0 || index >= static_cast<int>(kQuestions)) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+// Why the answer to one question cannot be typed; empty when it can. Given
+// for its question alone, it must be a number the dialogue accepts.
+std::string answer_fault(const std::string& answer) {
+  if (std::string fault = answers_fault({answer}); !fault.empty()) return fault;
+  const ParseResult parsed = parse_number(answer);
+  if (parsed.accepted) return "";
+  return quoted_word(answer) +
+         (parsed.error_number == kOverflow ? " is too large" : " is not a number");
+}
+
+// The entries that answer the questions up to the last one given: each the
+// answer given for it, or the screen saver's.
+std::vector<std::string> compose_answers(
+    const std::array<std::optional<std::string>, kQuestions>& by_question) {
+  std::vector<std::string> answers;
+  std::size_t given = 0;
+  for (std::size_t question = 0; question < kQuestions; ++question) {
+    answers.emplace_back(by_question[question].value_or(std::string(kSaverAnswers[question])));
+    if (by_question[question]) given = question + 1;
+  }
+  answers.resize(given);
+  return answers;
 }
 
 std::string saver_answers_text() {
@@ -133,6 +170,8 @@ OptionsOutcome decide_options(const CommandLine& line) {
   bool full_screen = false;
   bool root = false;
   std::optional<unsigned long> window_id;
+  bool answers_given = false;
+  std::array<std::optional<std::string>, kQuestions> by_question;
   for (const GivenOption& given : line.options) {
     switch (given.name) {
       case OptionName::help:
@@ -163,8 +202,29 @@ OptionsOutcome decide_options(const CommandLine& line) {
         if (const std::string fault = answers_fault(options.answers); !fault.empty()) {
           return refuse("--answers: " + fault);
         }
+        answers_given = true;
         break;
+      case OptionName::random_number:
+      case OptionName::colorblind:
+      case OptionName::speed:
+      case OptionName::drug: {
+        const std::size_t question = *question_of(given.name);
+        if (const std::string fault = answer_fault(given.value); !fault.empty()) {
+          return refuse(std::string(kQuestionOptions[question]) + ": " + fault);
+        }
+        by_question[question] = given.value;
+        break;
+      }
     }
+  }
+  if (const auto first = std::find_if(by_question.begin(), by_question.end(),
+                                      [](const auto& answer) { return answer.has_value(); });
+      first != by_question.end()) {
+    if (answers_given) {
+      return refuse("--answers and " + std::string(kQuestionOptions[first - by_question.begin()]) +
+                    " both give answers");
+    }
+    options.answers = compose_answers(by_question);
   }
   if (root && window_id) return refuse("--root and --window-id name two windows");
   if (full_screen && (root || window_id)) {
@@ -218,6 +278,10 @@ std::string usage_text() {
          "\n"
          "  -a, --answers=LIST   type these answers into the dialogue, separated by\n"
          "                       commas; the questions left are asked as usual\n"
+         "      --random-number=N, --colorblind=N, --speed=N, --drug=N\n"
+         "                       answer one question of the dialogue; the questions\n"
+         "                       before it that are not answered take the screen\n"
+         "                       saver's answers; not together with --answers\n"
          "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
          "                       switches between the screen and a window)\n"
          "      --root           draw on the screen's root window, as a screen saver\n"

@@ -10,7 +10,20 @@
 
 namespace quombel {
 
-enum class OptionName { help, version, fullscreen, answers, root, window_id, time };
+enum class OptionName {
+  help,
+  version,
+  fullscreen,
+  answers,
+  root,
+  window_id,
+  time,
+  // The answer to one question of the dialogue each, in the dialogue's order.
+  random_number,
+  colorblind,
+  speed,
+  drug,
+};
 
 struct GivenOption {
   OptionName name = OptionName::help;

@@ -5,9 +5,12 @@
    size; standard input is left unread; SIGTERM ends it quietly.
 2. An error stop there (an overflow from large answers) ends it at once with
    its line on standard error; a window that does not exist is refused.
-3. The real xscreensaver, run as an ordinary user with the program in its
-   list: activated, the drawing fills the screen; deactivated, the program
-   ends and nothing of it is left running.
+3. The settings panel's controls (data/quombel.xml) at their lowest and at
+   their highest compose command lines that draw without a stop.
+4. The real xscreensaver, run as an ordinary user with the program in its
+   list, as the settings panel composes it at its defaults: activated, the
+   drawing fills the screen; deactivated, the program ends and nothing of it
+   is left running.
 
 Usage: screen_saver.py PROGRAM
 """
@@ -21,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as tree
 
 import x_session as session
 from x_session import check
@@ -137,6 +141,54 @@ def stops_and_refusals(env):
           f"no such window: says so on standard error ({err!r})")
 
 
+SETTINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                        "quombel.xml")
+
+
+def composed_words(pick):
+    """The words xscreensaver's settings panel adds to the program's name with
+    each slider at pick(id, low, high, default): the command's, then each
+    slider's that is not at its default (a value with a point in the file is a
+    real number, written with up to four decimals)."""
+    panel = tree.parse(SETTINGS).getroot()
+    words = [word for command in panel.iter("command") for word in command.get("arg").split()]
+    for number in panel.iter("number"):
+        texts = [number.get(name) for name in ("low", "high", "default")]
+        value = pick(number.get("id"), *(float(text) for text in texts))
+        if value == float(texts[2]):
+            continue
+        real = any("." in text for text in texts)
+        shown = f"{value:.4f}".rstrip("0").rstrip(".") if real else str(round(value))
+        words += number.get("arg").replace("%", shown).split()
+    return words
+
+
+def at_default(name, low, high, default):
+    return default
+
+
+def settings_at_their_ends(env):
+    """The largest shapes come with the highest values but a smart drug, which
+    lets the circles fire."""
+    picks = [("lowest", lambda name, low, high, default: low),
+             ("highest", lambda name, low, high, default: high),
+             ("largest shapes", lambda name, low, high, default: low if name == "drug" else high)]
+    for label, pick in picks:
+        window = session.TestWindow(640, 480)
+        words = [word for word in composed_words(pick) if word != "--root"]
+        process = subprocess.Popen([PROGRAM, *words, f"--window-id={window.id}"],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=env)
+        time.sleep(2)
+        drawing = process.poll() is None
+        process.send_signal(signal.SIGTERM)
+        _, err = process.communicate(timeout=20)
+        check(drawing and process.returncode == 128 + signal.SIGTERM and err == b"",
+              f"settings at their {label} ({' '.join(words)}): draws until it is ended "
+              f"(status {process.returncode}, {err!r})")
+        window.close()
+
+
 def saver_user():
     """The ordinary user that runs xscreensaver, which starts no program as
     root: this one, or, when the test runs as root, a test user made for it."""
@@ -156,8 +208,8 @@ def as_user(user, command, **kwargs):
     return subprocess.Popen(command, **kwargs)
 
 
-def program_processes(user, program):
-    found = subprocess.run(["pgrep", "-u", str(user.pw_uid), "-f", "-x", f"{program} --root"],
+def program_processes(user, started):
+    found = subprocess.run(["pgrep", "-u", str(user.pw_uid), "-f", "-x", started],
                            capture_output=True, text=True)
     return found.stdout.split()
 
@@ -172,11 +224,13 @@ def the_real_xscreensaver(env, display, program):
 
 def saver_run(env, display, program):
     user = saver_user()
+    # The panel at its defaults, as a user who only picked the program has it.
+    started = " ".join([program, *composed_words(at_default)])
     settings = os.path.join(user.pw_dir, ".xscreensaver")
     with open(settings, "w") as out:
         out.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
                   "fade: False\nunfade: False\ndpmsEnabled: False\n"
-                  f"programs: \"quombel\" {program} --root \\n\n")
+                  f"programs: \"quombel\" {started} \\n\n")
     os.chown(settings, user.pw_uid, user.pw_gid)
     user_env = {"DISPLAY": display, "HOME": user.pw_dir, "USER": user.pw_name,
                 "LOGNAME": user.pw_name, "PATH": env["PATH"], "SDL_AUDIODRIVER": "dummy"}
@@ -194,9 +248,9 @@ def saver_run(env, display, program):
         as_user(user, [*command, "-activate"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
         deadline = time.monotonic() + 20
-        while not program_processes(user, program) and time.monotonic() < deadline:
+        while not program_processes(user, started) and time.monotonic() < deadline:
             time.sleep(0.3)
-        check(program_processes(user, program) != [], "xscreensaver: starts the program")
+        check(program_processes(user, started) != [], "xscreensaver: starts the program")
         shot = wait_for_drawing("root")
         shows_picture_at(shot, picture_place(shot[0], shot[1]), "xscreensaver")
         box = session.lit_box(shot) if shot[0] else None
@@ -205,9 +259,9 @@ def saver_run(env, display, program):
         as_user(user, [*command, "-deactivate"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
         deadline = time.monotonic() + 20
-        while program_processes(user, program) and time.monotonic() < deadline:
+        while program_processes(user, started) and time.monotonic() < deadline:
             time.sleep(0.3)
-        check(program_processes(user, program) == [],
+        check(program_processes(user, started) == [],
               "xscreensaver: deactivated, the program has ended")
         as_user(user, [*command, "-exit"], env=user_env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL).wait(timeout=20)
@@ -242,6 +296,7 @@ def main():
         into_a_window_of_the_tests(env)
         unread_input_is_left(env)
         stops_and_refusals(env)
+        settings_at_their_ends(env)
         # A copy that the saver's user can run wherever the build is (a home of
         # root's own, say).
         with tempfile.TemporaryDirectory() as folder:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package as scripts/package.sh does and checks it: lintian
 # finds neither errors nor warnings, the manual page, the desktop entry and
-# the AppStream metadata validate, and the program unpacked from the package
-# runs: its --version, and the piped end-to-end runs.
+# the AppStream metadata validate, xscreensaver's settings panel is there and
+# well-formed, and the program unpacked from the package runs: its --version,
+# and the piped end-to-end runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in lintian mandoc appstreamcli desktop-file-validate dpkg-deb cpack Xvfb; do
@@ -34,7 +35,11 @@ echo "ok   the unpacked program says '$version'"
 for file in usr/share/man/man6/quombel.6.gz usr/share/applications/org.quombel.quombel.desktop \
   usr/share/metainfo/org.quombel.quombel.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/quombel.svg usr/share/doc/quombel/README.md \
-  usr/share/doc/quombel/copyright; do
+  usr/share/doc/quombel/copyright usr/share/xscreensaver/config/quombel.xml; do
   [ -s "$unpacked/$file" ] || { echo "FAIL the package lacks $file"; exit 1; }
 done
+settings="$unpacked/usr/share/xscreensaver/config/quombel.xml"
+python3 -c 'import sys, xml.etree.ElementTree as tree; tree.parse(sys.argv[1])' "$settings" ||
+  { echo "FAIL the settings panel is not well-formed XML"; exit 1; }
+echo "ok   the settings panel is well-formed XML"
 python3 "$root/tests/e2e/end_to_end.py" "$program" --piped-only

@@ -12,8 +12,13 @@ namespace quombel {
 
 namespace {
 
-// Long options that have no short form get codes above any character.
-enum : int { kRootCode = 256, kWindowIdCode, kTimeCode };
+// Long options that have no short form get codes above any character: this
+// plus the option's name.
+constexpr int kLongCode = 256;
+
+constexpr int long_code(OptionName name) {
+  return kLongCode + static_cast<int>(name);
+}
 
 constexpr char kShortOptions[] = "+:hVfa:";
 
@@ -22,9 +27,13 @@ const option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"fullscreen", no_argument, nullptr, 'f'},
     {"answers", required_argument, nullptr, 'a'},
-    {"root", no_argument, nullptr, kRootCode},
-    {"window-id", required_argument, nullptr, kWindowIdCode},
-    {"time", required_argument, nullptr, kTimeCode},
+    {"root", no_argument, nullptr, long_code(OptionName::root)},
+    {"window-id", required_argument, nullptr, long_code(OptionName::window_id)},
+    {"time", required_argument, nullptr, long_code(OptionName::time)},
+    {"random-number", required_argument, nullptr, long_code(OptionName::random_number)},
+    {"colorblind", required_argument, nullptr, long_code(OptionName::colorblind)},
+    {"speed", required_argument, nullptr, long_code(OptionName::speed)},
+    {"drug", required_argument, nullptr, long_code(OptionName::drug)},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -84,20 +93,16 @@ CommandLine read_command_line(int argc, char* const argv[]) {
       case 'a':
         line.options.push_back({OptionName::answers, cp437_text(optarg)});
         break;
-      case kRootCode:
-        line.options.push_back({OptionName::root, ""});
-        break;
-      case kWindowIdCode:
-        line.options.push_back({OptionName::window_id, optarg});
-        break;
-      case kTimeCode:
-        line.options.push_back({OptionName::time, optarg});
-        break;
       case ':':
         line.complaint =
             "option " + quoted_word(option_word(argv[index], optopt)) + " needs a value";
         return line;
       default: {
+        if (code >= kLongCode) {
+          line.options.push_back(
+              {static_cast<OptionName>(code - kLongCode), optarg != nullptr ? optarg : ""});
+          break;
+        }
         const std::string word = option_word(argv[index], optopt);
         // A long option that getopt knows but that was given a value: optopt names it.
         const bool knows_it = word.starts_with("--") && optopt != 0;

@@ -228,6 +228,46 @@ TEST(CommandLine, AnswersAreSplitAtCommasAndTypedInCodePage437) {
   }
 }
 
+// One question answered alone, as the screen saver's settings panel writes
+// them: the questions before it take the screen saver's answers.
+TEST(CommandLine, AnswersToOneQuestionEachComposeTheAnswers) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases = {
+      {{"--random-number=3"}, {"3"}},
+      {{"--speed", "500"}, {"0.02", "0", "500"}},
+      {{"--drug=7", "--colorblind=15"}, {"0.02", "15", "2000", "7"}},
+      {{"--drug=7", "--drug=&H1F"}, {"0.02", "0", "2000", "&H1F"}},
+      {{"--random-number=1.5", "--colorblind=2", "--speed=0", "--drug=50"},
+       {"1.5", "2", "0", "50"}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words) line += " " + word;
+    const OptionsOutcome outcome = outcome_of(c.words);
+    ASSERT_TRUE(outcome.run) << line << outcome.err;
+    EXPECT_EQ(outcome.options.answers, c.answers) << line;
+  }
+  const std::vector<std::vector<std::string>> refused = {
+      {"--speed=fast"}, {"--drug=1E+99"}, {"--colorblind=1\t"}, {"--random-number=1,2"}};
+  const std::vector<std::string> lines = {
+      "quombel: --speed: 'fast' is not a number",
+      "quombel: --drug: '1E+99' is too large",
+      "quombel: --colorblind: an answer holds a control character",
+      "quombel: --random-number: '1,2' is not a number",
+  };
+  for (std::size_t k = 0; k < refused.size(); ++k) {
+    const OptionsOutcome outcome = outcome_of(refused[k]);
+    EXPECT_EQ(outcome.status, 2) << lines[k];
+    EXPECT_EQ(first_line(outcome.err), lines[k]);
+  }
+  const OptionsOutcome both = outcome_of({"--speed=5", "-a", "1,2"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(first_line(both.err), "quombel: --answers and --speed both give answers");
+}
+
 TEST(EntriesToType, ScreenSaverFillsTheQuestionsLeftFromItsDefaults) {
   Options options;
   options.answers = {"x", "7"};
