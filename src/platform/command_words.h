@@ -39,14 +39,15 @@ struct CommandLine {
 };
 
 // A word from the command line or the environment as a complaint shows it:
-// between single quotes, on one line that writes only text to a terminal.
-// Printable UTF-8 stays as it is; \\, \', \n, \r and \t stand for themselves;
-// every other byte (controls, the C1 controls' UTF-8, bytes that are no
-// UTF-8) is \xHH. After 60 characters the word is cut, and "..." follows.
-inline std::string quoted_word(std::string_view word) {
+// between quotes (single unless told), on one line that writes only text to a
+// terminal. Printable UTF-8 stays as it is; \\, the quote, \n, \r and \t stand
+// for themselves; every other byte (controls, the C1 controls' UTF-8, bytes
+// that are no UTF-8) is \xHH. After 60 characters the word is cut, and "..."
+// follows.
+inline std::string quoted_word(std::string_view word, char quote = '\'') {
   constexpr std::size_t kShownCharacters = 60;
   constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string shown = "'";
+  std::string shown(1, quote);
   std::size_t characters = 0;
   std::size_t at = 0;
   for (; at < word.size() && characters < kShownCharacters; ++characters) {
@@ -63,7 +64,7 @@ inline std::string quoted_word(std::string_view word) {
     }
     const bool c1 = byte == 0xC2 && whole && static_cast<unsigned char>(word[at + 1]) < 0xA0;
     const bool printable = length == 1 ? byte >= 0x20 && byte != 0x7F : whole && !c1;
-    if (byte == '\\' || byte == '\'') {
+    if (byte == '\\' || byte == static_cast<unsigned char>(quote)) {
       shown += {'\\', static_cast<char>(byte)};
     } else if (byte == '\n' || byte == '\r' || byte == '\t') {
       shown += {'\\', byte == '\n' ? 'n' : byte == '\r' ? 'r' : 't'};
@@ -76,7 +77,7 @@ inline std::string quoted_word(std::string_view word) {
     }
     ++at;
   }
-  shown += '\'';
+  shown += quote;
   if (at < word.size()) shown += "...";
   return shown;
 }

@@ -395,6 +395,10 @@ TEST(DesktopPlatform, WithoutADisplayTheReasonSaysWhichOneCouldNotBeReached) {
       {x11.c_str(), wayland.c_str(),
        "cannot open a window: cannot reach the display \"" + x11 + "\" or the Wayland display \"" +
            wayland + "\""},
+      // Shown as text, whatever the variables hold.
+      {"\x1B[2J:7\n", "\"w\"\x07",
+       "cannot open a window: cannot reach the display \"\\x1B[2J:7\\n\" or the Wayland display "
+       "\"\\\"w\\\"\\x07\""},
   };
   std::uint8_t picture[kPictureWidth * kPictureHeight] = {};
   std::uint32_t revision = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/command_words.h"
 #include "platform/desktop/terminal/terminal_rescue.h"
 
 namespace quombel {
@@ -45,9 +46,9 @@ std::string no_display_reason(std::string_view driver) {
     return "no graphical session (SDL found only its " + std::string(driver) + " driver)";
   }
   std::string reason = "cannot reach the ";
-  if (!x11.empty()) reason += "display \"" + x11 + "\"";
+  if (!x11.empty()) reason += "display " + quoted_word(x11, '"');
   if (!x11.empty() && !wayland.empty()) reason += " or the ";
-  if (!wayland.empty()) reason += "Wayland display \"" + wayland + "\"";
+  if (!wayland.empty()) reason += "Wayland display " + quoted_word(wayland, '"');
   return reason;
 }
 
