@@ -110,7 +110,7 @@ void check_event(const SDL_Event& event, const std::optional<KeyPress>& waiting,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  quombel::SdlKeyReader reader;
+  quombel::KeyTextReader reader;
   std::deque<KeyPress> queue;
   const auto settle = [&] {
     const std::size_t before = queue.size();

@@ -11,8 +11,8 @@
 //   window_kind, window_placement, x11_windows, where it comes from (on the
 //   desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
 //   display_connection, the display that could not be reached or was lost;
-//   display_path, the window's own surface or a GPU renderer; sdl_keys, the
-//   window's key events as presses; bell, the beep.
+//   display_path, the window's own surface or a GPU renderer; sdl_keys, SDL's
+//   keys named as a PC keyboard's and its events read; bell, the beep.
 // - terminal/: terminal, terminal_rescue, raw mode and its giving back on
 //   every way out; terminal_keys, terminal_sequences, terminfo_keys, the
 //   terminal's bytes as presses; stdin_buffer, standard input read ahead

@@ -28,4 +28,15 @@ struct Utf8Step {
 };
 Utf8Step feed_utf8(Utf8Decoder& decoder, std::uint8_t byte);
 
+// One byte fed, and each character it completes handed to keep, in order: a
+// byte that cuts a sequence short is fed again on its own, after the U+FFFD
+// that ends the sequence.
+template <typename Keep>
+void feed_utf8_byte(Utf8Decoder& decoder, std::uint8_t byte, Keep&& keep) {
+  const Utf8Step step = feed_utf8(decoder, byte);
+  if (step.character) keep(*step.character);
+  if (!step.feed_again) return;
+  if (const std::optional<char32_t> own = feed_utf8(decoder, byte).character) keep(*own);
+}
+
 }  // namespace quombel

@@ -25,17 +25,12 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t character) {
 std::vector<std::uint8_t> cp437_from_utf8(std::string_view text) {
   std::vector<std::uint8_t> out;
   Utf8Decoder decoder;
-  auto keep = [&out](std::optional<char32_t> character) {
-    if (!character) return;
-    if (const std::optional<std::uint8_t> code = cp437_from_unicode(*character)) {
-      out.push_back(*code);
-    }
-  };
   for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    const Utf8Step step = feed_utf8(decoder, byte);
-    keep(step.character);
-    if (step.feed_again) keep(feed_utf8(decoder, byte).character);
+    feed_utf8_byte(decoder, static_cast<std::uint8_t>(c), [&out](char32_t character) {
+      if (const std::optional<std::uint8_t> code = cp437_from_unicode(character)) {
+        out.push_back(*code);
+      }
+    });
   }
   return out;  // a sequence cut off at the end is dropped
 }

@@ -207,16 +207,13 @@ void take_byte(TerminalKeyParser& parser, const TerminalKeyMap& map, std::uint8_
     resolve_pending(parser, map, out);
     return;
   }
-  if (parser.utf8.needed > 0 || byte >= 0x80) {
-    const Utf8Step step = feed_utf8(parser.utf8, byte);
-    keep_character(step.character, out);
-    if (!step.feed_again) return;
-    // The byte cut a character short and now stands on its own.
-    if (byte >= 0x80) {
-      keep_character(feed_utf8(parser.utf8, byte).character, out);
-      return;
-    }
+  if (byte >= 0x80) {
+    feed_utf8_byte(parser.utf8, byte,
+                   [&out](char32_t character) { keep_character(character, out); });
+    return;
   }
+  // A plain byte cuts a character short, and then stands on its own below.
+  if (parser.utf8.needed > 0) keep_character(feed_utf8(parser.utf8, byte).character, out);
   if (byte == static_cast<std::uint8_t>(kEsc)) {
     parser.pending.assign(1, kEsc);
     return;

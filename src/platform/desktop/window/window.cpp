@@ -267,7 +267,7 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   window.drawn_pixels = nullptr;
   window.shown_revision.reset();
   window.stale = true;
-  window.keys = SdlKeyReader{};
+  window.keys = KeyTextReader{};
   window.close_requested = false;
   if (window.kind != WindowKind::foreign) SDL_StartTextInput();
   refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);

@@ -34,7 +34,7 @@ struct Window {
   std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
   bool stale = true;                            // the window must be drawn again, whole
   MonotonicTime last_shown{};
-  SdlKeyReader keys;
+  KeyTextReader keys;
   bool close_requested = false;
   WindowKind kind = WindowKind::own;
 };

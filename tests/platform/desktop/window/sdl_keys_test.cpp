@@ -33,7 +33,7 @@ struct KeyCase {
 
 void expect_cases(const std::vector<KeyCase>& cases) {
   for (const KeyCase& c : cases) {
-    const SdlKeyOutcome outcome = translate_sdl_key(c.scancode, c.keycode, c.modifiers);
+    const KeyDownOutcome outcome = translate_sdl_key(c.scancode, c.keycode, c.modifiers);
     EXPECT_EQ(outcome.press, c.press) << c.name;
     EXPECT_EQ(outcome.text, c.text) << c.name;
   }
@@ -230,7 +230,7 @@ TEST(ReadSdlKeyEvent, PressesInTheOrderTyped) {
       key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE),
       text("xy"),  // one event for two characters, as an input method may send
   };
-  SdlKeyReader reader;
+  KeyTextReader reader;
   std::deque<KeyPress> queue;
   for (const SDL_Event& event : events) read_sdl_key_event(reader, event, queue);
   const std::deque<KeyPress> expected = {ext(30),  chr('b'), ext(46),  chr(0x82),
@@ -247,7 +247,7 @@ TEST(ReadSdlKeyEvent, ShiftedKeypadDigitsTypeOnceWithOrWithoutText) {
       text("1"),
       key_down(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NONE),  // NumLock off: End
   };
-  SdlKeyReader reader;
+  KeyTextReader reader;
   std::deque<KeyPress> queue;
   for (const SDL_Event& event : events) read_sdl_key_event(reader, event, queue);
   const std::deque<KeyPress> expected = {chr('7'), chr('.'), chr('1'), ext(79)};
@@ -281,7 +281,7 @@ TEST(ReadSdlKeyEvent, RightAltIsAltOrAltGrAsTheTextTells) {
        {ext(45), chr('b')}},
   };
   for (const Case& c : cases) {
-    SdlKeyReader reader;
+    KeyTextReader reader;
     std::deque<KeyPress> queue;
     for (const SDL_Event& event : c.events) read_sdl_key_event(reader, event, queue);
     settle_sdl_key_events(reader, queue);
