@@ -1,7 +1,7 @@
 # The Debian packages the program needs to build and run, and those the tests add
 # (libx11-6 and libxfixes3 for the end-to-end tests' own X calls).
 build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev libncurses-dev
-  console-data)
+  libgif-dev console-data)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3
   lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd
   util-linux libx11-6 libxfixes3 faketime libfaketime clang-16)

@@ -1,0 +1,79 @@
+#include "platform/record/changed_rect.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace quombel {
+
+namespace {
+
+// The first column at which the two rows differ, known to differ somewhere:
+// eight bytes at a time, then byte by byte within the word that differs.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
+  int x = 0;
+  for (; x + 8 <= kPictureWidth; x += 8) {
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a + x, 8);
+    std::memcpy(&wb, b + x, 8);
+    if (wa != wb) break;
+  }
+  while (a[x] == b[x]) ++x;
+  return x;
+}
+
+// The last column at which the two rows differ, known to differ somewhere.
+int last_difference(const std::uint8_t* a, const std::uint8_t* b) {
+  int x = kPictureWidth;
+  for (; x - 8 >= 0; x -= 8) {
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a + x - 8, 8);
+    std::memcpy(&wb, b + x - 8, 8);
+    if (wa != wb) break;
+  }
+  --x;
+  while (a[x] == b[x]) --x;
+  return x;
+}
+
+}  // namespace
+
+bool is_empty(const ScreenRect& rect) {
+  return rect.width <= 0 || rect.height <= 0;
+}
+
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
+  if (is_empty(a)) return b;
+  if (is_empty(b)) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return ScreenRect{left, top, right - left, bottom - top};
+}
+
+ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
+                             int end_row) {
+  int left = kPictureWidth;
+  int right = -1;
+  int top = -1;
+  int bottom = -1;
+  for (int y = std::max(0, first_row); y < std::min(end_row, kPictureHeight); ++y) {
+    const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kPictureWidth;
+    std::uint8_t* copy = canvas + static_cast<std::size_t>(y) * kPictureWidth;
+    if (std::memcmp(row, copy, kPictureWidth) == 0) continue;
+    // Only columns outside those already known to have changed need looking at.
+    if (left > 0) left = std::min(left, first_difference(row, copy));
+    if (right < kPictureWidth - 1) right = std::max(right, last_difference(row, copy));
+    if (top < 0) top = y;
+    bottom = y;
+    std::memcpy(copy, row, kPictureWidth);
+  }
+  if (top < 0) return ScreenRect{};
+  return ScreenRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace quombel

@@ -1,0 +1,24 @@
+#pragma once
+// Which part of the picture changed since it was last recorded.
+
+#include <cstdint>
+
+#include "platform/frame/window_scale.h"
+
+namespace quombel {
+
+// Rectangles here are of picture pixels: x to x + width - 1 of rows y to
+// y + height - 1, empty when width or height is 0.
+bool is_empty(const ScreenRect& rect);
+
+// The smallest rectangle holding both; either may be empty.
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
+
+// Compares rows first_row to end_row - 1 of picture (640 x 480 attributes)
+// with canvas, copies those that differ into canvas, and answers the
+// smallest rectangle holding every pixel that differed (empty when none).
+// Rows outside the range are taken as unchanged.
+ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
+                             int end_row);
+
+}  // namespace quombel
