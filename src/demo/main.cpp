@@ -47,7 +47,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<quombel::Platform> typed;
   std::unique_ptr<quombel::Services> services;
   try {
-    platform = quombel::make_desktop_platform(placement_of(options.options));
+    // A recording that cannot be made is refused before anything opens too.
+    std::unique_ptr<quombel::GifRecording> recording;
+    if (const std::string& path = options.options.record; !path.empty()) {
+      recording = std::make_unique<quombel::GifRecording>();
+      std::string reason;
+      if (!quombel::start_recording(*recording, path, reason)) {
+        const std::string line =
+            "quombel: --record: cannot write " + quombel::quoted_word(path) + ": " + reason + "\n";
+        std::fputs(line.c_str(), stderr);
+        return 2;
+      }
+    }
+    platform = quombel::make_desktop_platform(placement_of(options.options), std::move(recording));
     // Answers given in advance are typed through a layer of their own; without
     // them the services talk to the platform directly, as the main loop's key
     // check is hot.

@@ -215,6 +215,10 @@ OptionsOutcome decide_options(const CommandLine& line) {
         by_question[question] = given.value;
         break;
       }
+      case OptionName::record:
+        if (given.value.empty()) return refuse("--record: no file named");
+        options.record = given.value;
+        break;
     }
   }
   if (const auto first = std::find_if(by_question.begin(), by_question.end(),
@@ -284,6 +288,7 @@ std::string usage_text() {
          "                       saver's answers; not together with --answers\n"
          "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
          "                       switches between the screen and a window)\n"
+         "      --record=FILE    record what the window shows into FILE, an animated GIF\n"
          "      --root           draw on the screen's root window, as a screen saver\n"
          "      --time=TIME      seed the drawing from the time of day TIME, given as\n"
          "                       HH:MM:SS or HH:MM:SS.CC, instead of the clock\n"

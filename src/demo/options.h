@@ -25,6 +25,7 @@ struct Options {
   unsigned long window_id = 0;       // for a foreign window
   std::vector<std::string> answers;  // entries to type, in order
   std::optional<TimeOfDay> time;     // seeds the generator instead of the clock
+  std::string record;                // the file to record what is shown into; none when empty
 };
 
 // Whether the picture goes to a window of another program's, where no one

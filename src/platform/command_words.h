@@ -18,6 +18,7 @@ enum class OptionName {
   root,
   window_id,
   time,
+  record,
   // The answer to one question of the dialogue each, in the dialogue's order.
   random_number,
   colorblind,

@@ -93,8 +93,8 @@ def compare(shot, attributes, scale, label):
     check(wrong == 0, f"{label}: every pixel as the in-memory backend drew it ({wrong} differ{detail})")
 
 
-def run_at(program, memory_picture, faketime, scale, size, clock, folder):
-    server, display = start_x_server(f"{size}x24")
+def frozen_clock_env(display, faketime, clock):
+    """The program's environment on display with its wall clock frozen at clock."""
     # Loaded straight into the program (rather than through the faketime
     # command, which runs it as a child) so that its process is the one watched.
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", TZ="UTC",
@@ -104,6 +104,12 @@ def run_at(program, memory_picture, faketime, scale, size, clock, folder):
     # A sanitizer build's runtime would refuse libfaketime loaded ahead of it.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
                                                  "verify_asan_link_order=0"]))
+    return env
+
+
+def run_at(program, memory_picture, faketime, scale, size, clock, folder):
+    server, display = start_x_server(f"{size}x24")
+    env = frozen_clock_env(display, faketime, clock)
     process = None
     try:
         process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -151,4 +157,5 @@ def main():
     finish()
 
 
-main()
+if __name__ == "__main__":
+    main()

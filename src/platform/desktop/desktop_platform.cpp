@@ -66,11 +66,13 @@ Terminal terminal_for(bool saver) {
 
 class DesktopPlatform : public Platform {
  public:
-  explicit DesktopPlatform(const WindowPlacement& placement)
+  DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<GifRecording> recording)
       : placement_(placement),
         saver_(placement.kind == WindowKind::foreign),
-        terminal_(terminal_for(saver_)) {
+        terminal_(terminal_for(saver_)),
+        recording_(std::move(recording)) {
     open_wake_pipe(signals_);
+    window_.recording = recording_.get();
   }
   ~DesktopPlatform() override {
     shut_down();
@@ -285,6 +287,7 @@ class DesktopPlatform : public Platform {
 
   void shut_down() {
     close_display();
+    if (recording_) finish_recording(*recording_, now());
     close_bell(bell_);
     restore_console();
     if (SDL_WasInit(0) != 0) SDL_Quit();
@@ -293,6 +296,7 @@ class DesktopPlatform : public Platform {
   WindowPlacement placement_;
   bool saver_ = false;
   Terminal terminal_;
+  std::unique_ptr<GifRecording> recording_;
   SignalWatch signals_;
   Window window_;
   EventBridge bridge_;
@@ -306,8 +310,9 @@ class DesktopPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement) {
-  return std::make_unique<DesktopPlatform>(placement);
+std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement,
+                                                std::unique_ptr<GifRecording> recording) {
+  return std::make_unique<DesktopPlatform>(placement, std::move(recording));
 }
 
 }  // namespace quombel

@@ -25,12 +25,16 @@
 
 #include "platform/desktop/window/window_kind.h"
 #include "platform/platform.h"
+#include "platform/record/gif_recording.h"
 
 namespace quombel {
 
 // With a foreign window the platform is a screen saver's: it leaves the
 // terminal and standard input alone, takes no keys (the saver owns the
-// keyboard), and its console is the window, where no one can answer.
-std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement = {});
+// keyboard), and its console is the window, where no one can answer. Each
+// frame the window shows goes into the recording, when one is given (see
+// start_recording); it is finished as the platform shuts down.
+std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement = {},
+                                                std::unique_ptr<GifRecording> recording = {});
 
 }  // namespace quombel

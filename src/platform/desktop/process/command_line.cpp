@@ -30,6 +30,7 @@ const option kLongOptions[] = {
     {"root", no_argument, nullptr, long_code(OptionName::root)},
     {"window-id", required_argument, nullptr, long_code(OptionName::window_id)},
     {"time", required_argument, nullptr, long_code(OptionName::time)},
+    {"record", required_argument, nullptr, long_code(OptionName::record)},
     {"random-number", required_argument, nullptr, long_code(OptionName::random_number)},
     {"colorblind", required_argument, nullptr, long_code(OptionName::colorblind)},
     {"speed", required_argument, nullptr, long_code(OptionName::speed)},

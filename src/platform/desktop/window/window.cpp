@@ -1,5 +1,7 @@
 #include "platform/desktop/window/window.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <string_view>
 
 #include "platform/desktop/process/quiet_stderr.h"
+#include "platform/desktop/terminal/terminal.h"
 #include "platform/desktop/window/display_connection.h"
 #include "platform/desktop/window/display_path.h"
 #include "platform/desktop/window/x11_windows.h"
@@ -70,10 +73,28 @@ FramePalette palette_in(const SDL_PixelFormat* format, const std::array<Rgb, 16>
 // The rows to draw: all of them when the window is drawn whole, else those
 // that changed since they were last drawn.
 int rows_to_draw(Window& window, bool whole) {
-  if (!whole) return take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+  if (!whole) {
+    window.bands_taken =
+        take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+    return window.bands_taken;
+  }
   std::memcpy(window.shown.data(), window.source.attributes, window.shown.size());
   window.bands[0] = RowBand{0, kPictureHeight};
+  window.bands_taken = 1;
   return 1;
+}
+
+// Records the frame just taken as shown, in which only the rows taken can
+// have changed; a recording that stops says so in one line.
+void record_shown(Window& window, MonotonicTime now) {
+  if (window.recording == nullptr || window.bands_taken == 0) return;
+  const RowBand first = window.bands[0];
+  const RowBand last = window.bands[window.bands_taken - 1];
+  std::string reason;
+  if (!record_frame(*window.recording, window.source, first.first, last.first + last.count, now,
+                    reason)) {
+    write_all(STDERR_FILENO, reason + "\n");
+  }
 }
 
 // The surface path: the changed rows are converted, magnified and sent
@@ -287,8 +308,10 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   const bool changed = changed_since_shown(window);
   if (!changed && !window.stale) return;
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
+  window.bands_taken = 0;
   const bool drawn = window.renderer != nullptr ? draw_with_renderer(window, window.stale)
                                                 : draw_on_surface(window, window.stale);
+  record_shown(window, now);
   window.shown_revision = revision;
   // Rows taken as shown but not drawn are drawn with all the others next time.
   window.stale = !drawn;

@@ -14,6 +14,7 @@
 #include "platform/desktop/window/window_placement.h"
 #include "platform/frame/frame_convert.h"
 #include "platform/platform.h"
+#include "platform/record/gif_recording.h"
 
 namespace quombel {
 
@@ -30,6 +31,7 @@ struct Window {
   FramePalette colours{};                       // the palette as pixels of the surface or texture
   std::vector<std::uint8_t> shown;              // the attributes as last drawn
   RowBands bands{};                             // the rows that changed since then
+  int bands_taken = 0;                          // how many of them the last refresh took
   const void* drawn_pixels = nullptr;           // the surface's memory when it was drawn whole
   std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
   bool stale = true;                            // the window must be drawn again, whole
@@ -37,6 +39,7 @@ struct Window {
   KeyTextReader keys;
   bool close_requested = false;
   WindowKind kind = WindowKind::own;
+  GifRecording* recording = nullptr;  // where each frame shown is recorded, if anywhere
 };
 
 // Whether a value of SDL_VIDEODRIVER names the driver; SDL takes the

@@ -96,6 +96,9 @@ TEST(CommandLine, StatusAndFirstLineOfOutput) {
       {{"--answers", "1"}, kRuns, "", ""},
       {{"--root"}, kRuns, "", ""},
       {{"--window-id=0x1C00005"}, kRuns, "", ""},
+      {{"--record"}, 2, "", "quombel: option '--record' needs a value"},
+      {{"--record="}, 2, "", "quombel: --record: no file named"},
+      {{"--record=a.gif", "--root"}, kRuns, "", ""},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -152,8 +155,8 @@ TEST(CommandLine, WhereThePictureGoes) {
     ASSERT_TRUE(outcome.run) << line << outcome.err;
     EXPECT_EQ(outcome.options.presentation, c.presentation) << line;
     EXPECT_EQ(outcome.options.window_id, c.window_id) << line;
-    const bool warned = c.saver_window && !c.saver_window->empty() &&
-                        c.presentation == Presentation::window;
+    const bool warned =
+        c.saver_window && !c.saver_window->empty() && c.presentation == Presentation::window;
     EXPECT_EQ(outcome.notes, warned ? "quombel: XSCREENSAVER_WINDOW: '" + *c.saver_window +
                                           "' is not a window id; it was left aside\n"
                                     : "")
@@ -203,6 +206,12 @@ TEST(CommandLine, ABadValueIsShownQuotedEscapedAndCut) {
     EXPECT_EQ(outcome.status, 2) << c.line;
     EXPECT_EQ(outcome.err, c.line + "\nTry 'quombel --help' for more information.\n");
   }
+}
+
+TEST(CommandLine, TheRecordingGoesToTheLastFileNamedAsWritten) {
+  EXPECT_EQ(outcome_of({}).options.record, "");
+  EXPECT_EQ(outcome_of({"--record=caf\xC3\xA9.gif"}).options.record, "caf\xC3\xA9.gif");
+  EXPECT_EQ(outcome_of({"--record=a.gif", "-f", "--record", "b b.gif"}).options.record, "b b.gif");
 }
 
 TEST(CommandLine, AnswersAreSplitAtCommasAndTypedInCodePage437) {

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "platform/frame/window_scale.h"
+#include "support/gif_frames.h"
 
 namespace quombel {
 namespace {
@@ -61,6 +63,16 @@ struct DummyWindow : ::testing::TestWithParam<Path> {
     SDL_Quit();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
+  }
+
+  // New colours at random places of these rows.
+  void scribble_rows(std::mt19937& random, int first_row, int rows) {
+    for (int y = first_row; y < first_row + rows; ++y) {
+      for (int x = 0; x < kPictureWidth; x += 1 + int(random() % 7)) {
+        picture[y * kPictureWidth + x] = std::uint8_t(random() % 16);
+      }
+    }
+    ++revision;
   }
 
   DisplaySource source() {
@@ -209,14 +221,7 @@ TEST_P(DummyWindow, TheCloseButtonIsARequest) {
 
 TEST_P(DummyWindow, OnlyChangedRowsAreDrawnAndNoPixelIsLeftStale) {
   std::mt19937 random(11);
-  const auto scribble = [&](int first_row, int rows) {
-    for (int y = first_row; y < first_row + rows; ++y) {
-      for (int x = 0; x < kPictureWidth; x += 1 + int(random() % 7)) {
-        picture[y * kPictureWidth + x] = std::uint8_t(random() % 16);
-      }
-    }
-    ++revision;
-  };
+  const auto scribble = [&](int first_row, int rows) { scribble_rows(random, first_row, rows); };
   MonotonicTime now = window.last_shown;
   const auto show = [&] {
     now += std::chrono::seconds(1);
@@ -242,6 +247,44 @@ TEST_P(DummyWindow, OnlyChangedRowsAreDrawnAndNoPixelIsLeftStale) {
     show();
     expect_exact_picture("nothing changed");
   }
+}
+
+TEST_P(DummyWindow, EachFrameShownIsRecordedAsShown) {
+  char folder[] = "/tmp/quombel-window-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/run.gif";
+  GifRecording recording;
+  std::string reason;
+  ASSERT_TRUE(start_recording(recording, path, reason)) << reason;
+  window.recording = &recording;
+  std::mt19937 random(12);
+  MonotonicTime now = window.last_shown;
+  int frames = 0;
+  const auto show = [&](const char* when, bool changed) {
+    now += std::chrono::seconds(1);
+    refresh_window(window, now, Refresh::when_due);
+    frames += changed ? 1 : 0;
+    std::vector<std::uint8_t> last;
+    const testing::GifFile file =
+        testing::read_gif(path, [&last](const testing::GifFrame&,
+                                        const std::vector<std::uint8_t>& shown) { last = shown; });
+    EXPECT_EQ(file.fault, "") << when;
+    EXPECT_EQ(file.frames, frames) << when;
+    EXPECT_TRUE(last == picture) << when << ": the last frame is the picture";
+  };
+  scribble_rows(random, 0, 1);
+  show("the top row changed: the whole picture, as the first frame", true);
+  scribble_rows(random, 100, 16);
+  scribble_rows(random, 479, 1);
+  show("a text row and the bottom row changed", true);
+  ++revision;
+  show("the same pixels", false);
+  SDL_SetWindowSize(window.window, 640 * 2 + 20, 480 * 2 + 10);
+  take_events();
+  scribble_rows(random, 200, 3);
+  show("drawn whole at scale 2", true);
+  finish_recording(recording, now);
+  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, DummyWindow, ::testing::Values(Path::surface, Path::renderer),

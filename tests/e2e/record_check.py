@@ -1,0 +1,220 @@
+"""The recording of a run read back: its frames are what the window showed,
+and the file is whole however the run ends.
+
+    record_check.py PROGRAM MEMORY_PICTURE GIF_PICTURE
+
+Runs with their answers on a pipe, as picture_check.py makes them (the wall
+clock frozen, the same answers and times of day), recorded with --record and
+read back by GIF_PICTURE (giflib):
+- at scale 1 to the end of the input: the picture of every wait is one of the
+  recording's frames, in order, and the last frame is the closing screen as
+  the in-memory backend drew it, pixel for pixel;
+- at scale 2, ended by SIGTERM while the drawing waits, and at scale 1 with
+  the display lost there (its X server ends): the last frame is the drawing;
+- with a file that may not grow past a few kilobytes, as on a disk that
+  fills: one line on standard error, the run goes on to its end, and the file
+  holds the frames before;
+- as a screen saver on the root window, ended by SIGTERM: a whole recording;
+- with a file that cannot be written: one line and status 2, before a
+  display is even looked for.
+
+Skipped (status 77) as picture_check.py is.
+"""
+
+import os
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from picture_check import ANSWERS, DRAWING_WAIT, PALETTE, RUNS, WAITS, expected_picture, \
+    frozen_clock_env, tools_present
+from x_session import check, finish, process_state, start_x_server
+
+def read_recording(gif_picture, path, folder):
+    """The recording's screen line, palette, frames and last picture; None
+    when it does not read as a whole GIF."""
+    last = os.path.join(folder, "last.bin")
+    done = subprocess.run([gif_picture, path, last], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        check(False, f"{path} reads as a whole GIF ({done.stderr.strip()})")
+        return None
+    screen, palette, frames = None, [], []
+    for line in done.stdout.splitlines():
+        kind, *fields = line.split()
+        if kind == "screen":
+            screen = fields
+        elif kind == "colour":
+            palette.append(tuple(int(f) for f in fields))
+        elif kind == "frame":
+            frames.append([int(f) for f in fields])
+    with open(last, "rb") as file:
+        return screen, palette, frames, file.read()
+
+
+def check_recording(gif_picture, path, folder, label, pictures, last_picture):
+    """The recording is whole, 640 x 480 in the program's colours, looping;
+    every picture of pictures is one of its frames, in order; its last frame
+    is last_picture."""
+    read = read_recording(gif_picture, path, folder)
+    if read is None:
+        return None
+    screen, palette, frames, last = read
+    check(screen == ["640", "480", "GIF89a", "1"] and palette == PALETTE,
+          f"{label}: 640 x 480, looping, the program's 16 colours ({screen}, {len(palette)})")
+    check(all(delay >= 2 for *_, delay, _, _ in frames[:-1]),
+          f"{label}: every frame's delay is 2 hundredths or more")
+    crcs = [frame[-1] for frame in frames]
+    at = 0
+    for count, picture in pictures:
+        crc = zlib.crc32(picture)
+        while at < len(crcs) and crcs[at] != crc:
+            at += 1
+        check(at < len(crcs), f"{label}: the picture at the wait after {count} bytes is a frame")
+    wrong = sum(a != b for a, b in zip(last, last_picture))
+    check(len(last) == len(last_picture) and wrong == 0,
+          f"{label}: the last frame is the in-memory picture ({wrong} pixels differ)")
+    return frames
+
+
+def start(program, args, display, faketime, clock, preexec=None):
+    return subprocess.Popen([program, *args], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, env=frozen_clock_env(display, faketime, clock),
+                            preexec_fn=preexec)
+
+
+def settle(process):
+    """Waits until the program sleeps with no CPU spent over a moment, twice."""
+    quiet = 0
+    deadline = time.monotonic() + 20
+    while quiet < 2 and time.monotonic() < deadline:
+        if process.poll() is not None:
+            return False
+        state, cpu = process_state(process.pid)
+        time.sleep(0.2)
+        again_state, again_cpu = process_state(process.pid)
+        quiet = quiet + 1 if state == again_state == "S" and cpu == again_cpu else 0
+    return quiet == 2
+
+
+def give(process, counts):
+    """Writes the answers up to each count in turn, letting the program wait after each."""
+    given = 0
+    for count in counts:
+        process.stdin.write(ANSWERS[given:count])
+        process.stdin.flush()
+        given = count
+        if not settle(process):
+            return False
+    return True
+
+
+def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clock, ending,
+        preexec=None):
+    label = f"scale {scale}, {ending}"
+    path = os.path.join(folder, f"{scale}-{ending}.gif")
+    server, display = start_x_server(f"{size}x24")
+    process = start(program, [f"--record={path}"], display, faketime, clock, preexec)
+    counts = WAITS if ending in ("end", "full disk") else [c for c in WAITS if c <= DRAWING_WAIT]
+    pictures = []
+    try:
+        if not give(process, counts):
+            check(False, f"{label}: the program waits at each pause of its input")
+            return
+        pictures = [(count, expected_picture(memory_picture, clock, count, folder))
+                    for count in counts]
+        if ending == "SIGTERM":
+            process.send_signal(signal.SIGTERM)
+            want = 128 + signal.SIGTERM
+        elif ending == "lost display":
+            server.terminate()
+            server.wait()
+            want = 57
+        else:
+            process.stdin.close()
+            want = 0
+        status = process.wait(timeout=30)
+        errors = process.stderr.read().decode()
+        check(status == want, f"{label}: status {want} (got {status}, {errors!r})")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        server.terminate()
+        server.wait()
+    if ending != "full disk":
+        check_recording(gif_picture, path, folder, label, pictures, pictures[-1][1])
+        return
+    lines = errors.splitlines()
+    check(len(lines) == 1 and lines[0] == f"the recording to '{path}' stopped: File too large; "
+                                           "the frames before are kept",
+          f"{label}: one line says the recording stopped ({errors!r})")
+    # The drawing's burst is the frame that does not fit.
+    kept = [(count, picture) for count, picture in pictures if count < DRAWING_WAIT]
+    check_recording(gif_picture, path, folder, label, kept, kept[-1][1])
+
+
+def file_limit(size):
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return limit
+
+
+def saver_run(program, gif_picture, folder):
+    label = "screen saver on the root window"
+    path = os.path.join(folder, "saver.gif")
+    server, display = start_x_server("800x600x24")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        process = subprocess.Popen([program, "--root", f"--record={path}"],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, env=env)
+        time.sleep(3)
+        process.send_signal(signal.SIGTERM)
+        status = process.wait(timeout=30)
+        check(status == 128 + signal.SIGTERM, f"{label}: ended by SIGTERM (got {status})")
+    finally:
+        server.terminate()
+        server.wait()
+    read = read_recording(gif_picture, path, folder)
+    if read is not None:
+        screen, _, frames, last = read
+        check(screen[:2] == ["640", "480"] and len(frames) > 10 and any(last),
+              f"{label}: 640 x 480, {len(frames)} frames of the drawing")
+
+
+def refused(program, folder):
+    path = os.path.join(folder, "missing", "run.gif")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    done = subprocess.run([program, f"--record={path}"], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, env=env, timeout=20)
+    check(done.returncode == 2 and
+          done.stderr == f"quombel: --record: cannot write '{path}': No such file or directory\n",
+          f"a file that cannot be written is refused first ({done.returncode}, {done.stderr!r})")
+
+
+def main():
+    faketime = tools_present()
+    program, memory_picture, gif_picture = (os.path.abspath(p) for p in sys.argv[1:4])
+    with tempfile.TemporaryDirectory() as folder:
+        refused(program, folder)
+        (_, small, clock), (_, large, large_clock) = RUNS
+        run(program, faketime, memory_picture, gif_picture, folder, 1, small, clock, "end")
+        run(program, faketime, memory_picture, gif_picture, folder, 2, large, large_clock,
+            "SIGTERM")
+        run(program, faketime, memory_picture, gif_picture, folder, 1, small, clock,
+            "lost display")
+        run(program, faketime, memory_picture, gif_picture, folder, 1, small, clock, "full disk",
+            file_limit(20_000))
+        saver_run(program, gif_picture, folder)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
