@@ -5,8 +5,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
+# npm comes with some builds of Node; Debian's is a package of its own.
+npm=()
+command -v npm >/dev/null || npm=(npm)
 "$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages[@]}" \
-  "${package_packages[@]}"
+  "${package_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" "${npm[@]}"
 
 build="$root/build/test"
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_WERROR=ON)

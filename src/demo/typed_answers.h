@@ -45,6 +45,7 @@ class TypedAnswers : public Platform {
   MonotonicTime now() override { return below_.now(); }
   void wait_until(MonotonicTime deadline) override;
   void pause_until(MonotonicTime deadline) override { below_.pause_until(deadline); }
+  void answer_accepted(std::string_view text) override { below_.answer_accepted(text); }
   [[noreturn]] void end_process(int status) override;
 
  private:

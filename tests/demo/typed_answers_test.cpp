@@ -74,6 +74,9 @@ TEST(TypedAnswers, RejectedAcceptedAndMissingAnswersLookAsIfTyped) {
   EXPECT_EQ(given.row(8), "Redo from start");
   EXPECT_EQ(given.row(9), "Enter in a random number-->5");
   expect_same_screen(given, typed);
+  // The platform below hears of the accepted answers either way.
+  EXPECT_EQ(given.platform.accepted_answers, (std::vector<std::string>{"5"}));
+  EXPECT_EQ(typed.platform.accepted_answers, given.platform.accepted_answers);
 }
 
 TEST(TypedAnswers, TheUsersKeysComeAfterTheAnswers) {

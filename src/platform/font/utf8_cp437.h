@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,9 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t character);
 
 // Decodes text and keeps, in order, what code page 437 has.
 std::vector<std::uint8_t> cp437_from_utf8(std::string_view text);
+
+// Given text (an option's value, a page address's) in code page 437: control
+// codes are kept as they are, for the answers' check to refuse.
+std::string cp437_text(std::string_view utf8);
 
 }  // namespace quombel

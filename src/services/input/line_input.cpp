@@ -59,7 +59,10 @@ Single input_number(Services& services, std::string_view prompt, std::source_loc
     const std::string text = edit_line(services, site);
     new_line(services);
     const ParseResult result = parse_number(text);
-    if (result.accepted) return result.value;
+    if (result.accepted) {
+      services.platform.answer_accepted(text);
+      return result.value;
+    }
     // An entry refused with an error number shows its message first; one that
     // is simply not one number does not.
     if (result.error_number != 0) {

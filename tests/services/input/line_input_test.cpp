@@ -40,6 +40,8 @@ TEST_F(LineInputTest, KeysTypedAfterEnterStayForTheNextReader) {
   EXPECT_EQ(inkey(*services), "x");
   EXPECT_EQ(row(1), "a5");
   EXPECT_EQ(row(2), "b6");
+  // Each accepted entry is told to the platform as it was typed.
+  EXPECT_EQ(platform.accepted_answers, (std::vector<std::string>{"5", "6"}));
 }
 
 TEST_F(LineInputTest, RejectedEntriesAreAskedAgainWithTheirReason) {
@@ -60,7 +62,9 @@ TEST_F(LineInputTest, RejectedEntriesAreAskedAgainWithTheirReason) {
     locate(*services, 5, 1);
     press(c.entry);
     press("\r7\r");
+    platform.accepted_answers.clear();
     EXPECT_EQ(input_number(*services, "N-->"), 7.0f);
+    EXPECT_EQ(platform.accepted_answers, std::vector<std::string>{"7"});  // the refused one not
     EXPECT_EQ(row(5), "N-->" + c.entry);
     EXPECT_EQ(row(6), "kept");
     int next = 7;

@@ -38,24 +38,6 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// Control codes are kept as they are, for the answers' check to refuse; they
-// never stand inside a UTF-8 sequence, so the text between them converts alone.
-std::string cp437_text(std::string_view utf8) {
-  std::string text;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= utf8.size(); ++i) {
-    const bool control = i < utf8.size() && (static_cast<unsigned char>(utf8[i]) < 32 ||
-                                             static_cast<unsigned char>(utf8[i]) == 127);
-    if (!control && i < utf8.size()) continue;
-    for (const std::uint8_t code : cp437_from_utf8(utf8.substr(start, i - start))) {
-      text.push_back(static_cast<char>(code));
-    }
-    if (control) text.push_back(utf8[i]);
-    start = i + 1;
-  }
-  return text;
-}
-
 // How an option the reader stopped at was written: "-x" for a short one, the
 // long one as the user wrote it, without a value given after '='.
 std::string option_word(const char* word, int short_option) {

@@ -1,0 +1,256 @@
+#include "platform/web/browser/browser_platform.h"
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include "platform/font/console_font.h"
+#include "platform/frame/frame_convert.h"
+#include "platform/web/browser/page_imports.h"
+#include "platform/web/dom_keys.h"
+#include "platform/web/page_address.h"
+
+namespace quombel {
+
+namespace {
+
+// The loop's calls gather the page's keys at most this often, and let the
+// page run (show the picture, take keys) at most once a frame: a yield to
+// the page costs far more than a pass of the loop.
+constexpr std::chrono::milliseconds kGatherPeriod{1};
+constexpr std::chrono::microseconds kFramePeriod{16667};
+// As the desktop's: calls after passes that drew nothing go by on the last
+// reading of the clock, up to this many in a row.
+constexpr int kPeeksPerClockReading = 32;
+constexpr std::size_t kKeyRecordCapacity = 256;
+constexpr int kAnswers = 4;
+
+FramePalette rgba_palette(const std::array<Rgb, 16>& colours) {
+  FramePalette palette{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    // Canvas pixels are bytes red, green, blue, alpha; read as a little-endian word.
+    palette[i] = 0xFF000000u | std::uint32_t{colours[i].blue} << 16 |
+                 std::uint32_t{colours[i].green} << 8 | colours[i].red;
+  }
+  return palette;
+}
+
+class BrowserPlatform : public Platform {
+ public:
+  BrowserPlatform(bool saver, std::optional<TimeOfDay> seeded_with)
+      : saver_(saver), seeded_with_(seeded_with) {}
+
+  // The page is the console: typed at when someone is there, and where the
+  // program's last lines are shown.
+  bool stdin_is_console() override { return true; }
+  bool stdout_is_console() override { return true; }
+  bool console_attended() override { return !saver_; }
+  void take_console() override {}
+  void restore_console() override {}
+  void blank_text_screen() override {}
+  void restore_text_screen() override {}
+
+  bool open_display(const DisplaySource& source, std::string& reason) override {
+    (void)reason;
+    source_ = source;
+    palette_ = rgba_palette(source.palette);
+    // No attribute is 255: every row differs from what was shown at first.
+    shown_.assign(std::size_t{kPictureWidth} * kPictureHeight, 0xFF);
+    pixels_.resize(std::size_t{kPictureWidth} * kPictureHeight);
+    open_ = true;
+    show_frame();
+    return true;
+  }
+
+  void close_display() override {
+    if (open_) show_frame();  // the canvas keeps the last picture
+    open_ = false;
+  }
+
+  bool load_font(Font& font, std::string& reason) override {
+    std::vector<std::uint8_t> data(page_font_length());
+    const std::string name(kConsoleFontName);
+    if (data.empty()) {
+      reason = "the console font " + name + " could not be fetched beside the page";
+      return false;
+    }
+    page_font_copy(data.data());
+    std::string why;
+    if (decode_psf(data, font, why)) return true;
+    reason = "the console font " + name + " beside the page cannot be used: " + why;
+    return false;
+  }
+
+  std::optional<KeyPress> peek_key() override {
+    gather_when_due_in_loop();
+    if (keys_.empty()) return std::nullopt;
+    return keys_.front();
+  }
+
+  void pop_key() override {
+    if (!keys_.empty()) keys_.pop_front();
+  }
+
+  void wait_key() override {
+    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
+      gather();
+      if (!keys_.empty()) return;
+      sleep(-1, kKeyWait | goes_on);
+    }
+  }
+
+  void discard_keys() override {
+    gather();
+    keys_.clear();
+  }
+
+  bool close_requested() override { return false; }
+  int termination_signal() override { return 0; }
+  void ring_bell() override { page_bell(); }
+  int read_stdin_byte() override { return -1; }  // the page's keys are the console
+
+  void write_stdout(std::string_view bytes) override {
+    page_write(1, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  }
+  void write_stderr(std::string_view bytes) override {
+    page_write(2, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  }
+
+  TimeOfDay time_of_day() override {
+    std::int32_t fields[4] = {};
+    page_time_of_day(fields);
+    const TimeOfDay time{fields[0], fields[1], fields[2], fields[3]};
+    if (!seeded_with_) seeded_with_ = time;  // the first reading seeds the run
+    return time;
+  }
+
+  MonotonicTime now() override {
+    const double nanoseconds = std::round(page_now() * 1e6);
+    return MonotonicTime(std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
+  }
+
+  void wait_until(MonotonicTime deadline) override {
+    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
+      gather();
+      const MonotonicTime time = now();
+      if (!keys_.empty() || time >= deadline) return;
+      sleep(milliseconds_until(deadline, time), kKeyWait | goes_on);
+    }
+  }
+
+  void pause_until(MonotonicTime deadline) override {
+    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
+      gather();
+      const MonotonicTime time = now();
+      if (time >= deadline) return;
+      sleep(milliseconds_until(deadline, time), kPause | goes_on);
+    }
+  }
+
+  [[noreturn]] void end_process(int status) override {
+    close_display();
+    page_end(status);
+  }
+
+  void answer_accepted(std::string_view text) override {
+    answers_.emplace_back(text);
+    if (answers_.size() != kAnswers || !seeded_with_) return;
+    const std::string fragment = replay_fragment(answers_, *seeded_with_);
+    page_replay(fragment.data(), static_cast<std::uint32_t>(fragment.size()));
+  }
+
+ private:
+  static double milliseconds_until(MonotonicTime deadline, MonotonicTime time) {
+    return std::chrono::duration<double, std::milli>(deadline - time).count();
+  }
+
+  // Takes in the key downs the page has seen.
+  void gather() {
+    last_gather_ = now();
+    char record[kKeyRecordCapacity];
+    for (;;) {
+      const std::uint32_t length = page_take_key(record, kKeyRecordCapacity);
+      if (length == 0) break;
+      if (length > kKeyRecordCapacity) continue;
+      if (const std::optional<DomKeyDown> event = parse_dom_key_record({record, length})) {
+        read_dom_key(*event, keys_);
+      }
+    }
+    if (saver_) keys_.clear();  // the page's keys are not the saver's
+  }
+
+  // What the main loop calls on every pass: the clock is left unread while
+  // the picture stays as the last call saw it, up to kPeeksPerClockReading
+  // calls in a row; then the keys are gathered when due, and once a frame
+  // the picture is shown and the page runs.
+  void gather_when_due_in_loop() {
+    if (open_) {
+      const std::uint32_t revision = *source_.revision;
+      const bool unchanged = revision == peeked_revision_;
+      peeked_revision_ = revision;
+      if (unchanged && ++peeks_unread_ < kPeeksPerClockReading) return;
+    }
+    peeks_unread_ = 0;
+    const MonotonicTime time = now();
+    if (time - last_yield_ >= kFramePeriod) {
+      sleep(0, kFrameYield);
+    } else if (time - last_gather_ >= kGatherPeriod) {
+      gather();
+    }
+  }
+
+  // Shows the rows that changed since the last frame.
+  void show_frame() {
+    if (!open_ || *source_.revision == shown_revision_) return;
+    shown_revision_ = *source_.revision;
+    RowBands bands;
+    const int count = take_changed_rows(source_.attributes, shown_.data(), bands);
+    for (int i = 0; i < count; ++i) {
+      const RowBand band = bands[static_cast<std::size_t>(i)];
+      std::uint32_t* out = pixels_.data() + std::size_t{kPictureWidth} * band.first;
+      for (int row = 0; row < band.count; ++row) {
+        convert_row(source_.attributes + std::size_t{kPictureWidth} * (band.first + row),
+                    kPictureWidth, palette_, 1, out + std::size_t{kPictureWidth} * row);
+      }
+      page_show_rows(out, band.first, band.count);
+    }
+  }
+
+  // Shows the picture at once and lets the page run (see SleepKind).
+  void sleep(double milliseconds, std::int32_t kind) {
+    show_frame();
+    page_sleep(milliseconds, kind, &record_);
+    last_yield_ = now();
+    gather();
+  }
+
+  bool saver_;
+  std::optional<TimeOfDay> seeded_with_;
+  bool open_ = false;
+  DisplaySource source_;
+  FramePalette palette_{};
+  std::vector<std::uint8_t> shown_;
+  std::vector<std::uint32_t> pixels_;
+  std::optional<std::uint32_t> shown_revision_;  // none before the first frame
+  std::uint32_t peeked_revision_ = 0;
+  int peeks_unread_ = 0;
+  MonotonicTime last_gather_{};
+  MonotonicTime last_yield_{};
+  std::deque<KeyPress> keys_;
+  std::vector<std::string> answers_;
+  SleepRecord record_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_browser_platform(bool saver, std::optional<TimeOfDay> seeded_with) {
+  return std::make_unique<BrowserPlatform>(saver, seeded_with);
+}
+
+std::string page_address() {
+  std::string text(page_address_length(), '\0');
+  page_address_copy(text.data());
+  return text;
+}
+
+}  // namespace quombel

@@ -1,0 +1,26 @@
+#pragma once
+// The platform in a web page: the picture on the page's canvas, the page's
+// keys, the bell through Web Audio, the browser's clocks, and waits that let
+// the page run. Every call into the page is one of page_imports.h.
+//
+//   browser_platform.*  the Platform, its frames and its waits
+//   page_imports.h      the page script's functions the program calls
+//   main.cpp            the program's entry in the page
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace quombel {
+
+// In screen-saver mode the page's keys are not the program's and no one
+// answers. seeded_with is the time of day the run is seeded from when the
+// address names one; the run's replay address (see replay_fragment) names it.
+std::unique_ptr<Platform> make_browser_platform(bool saver, std::optional<TimeOfDay> seeded_with);
+
+// The page's address after '#'.
+std::string page_address();
+
+}  // namespace quombel

@@ -1,0 +1,61 @@
+// The page's script where it needs no browser: its scale, the key records it
+// hands the program, the program's text, the line kept at the end, the font
+// unpacked, the sleeps keys end.
+
+import assert from 'node:assert/strict';
+import { gzipSync } from 'node:zlib';
+import { test } from 'node:test';
+
+import { KeyQueue, cp437_text, gunzip, is_saver, key_record, largest_scale, message_line } from
+  '../../web/quombel.js';
+
+test('the scale is the largest whole factor that fits, at least 1', () => {
+  for (const [width, height, scale] of [[640, 480, 1], [1279, 960, 1], [1280, 960, 2],
+    [1920, 1080, 2], [3840, 2160, 4], [300, 200, 1], [2000, 480, 1]]) {
+    assert.equal(largest_scale(width, height), scale, `${width} x ${height}`);
+  }
+});
+
+test('a key record is the modifier bits, the code, a newline and the key', () => {
+  const event = { code: 'KeyE', key: 'é', shiftKey: true, ctrlKey: false, altKey: true,
+    getModifierState: (name) => name === 'AltGraph' };
+  assert.deepEqual([...key_record(event)], [1 | 4 | 8, ...Buffer.from('KeyE\né')]);
+});
+
+test('the program\'s text and the line kept at its end', () => {
+  assert.equal(cp437_text([0x4F, 0x6B, 0x82, 0xE1, 0xDB]), 'Okéß█');
+  const refusal = "quombel: --time: '25:00:00' is not a time of day\nTry 'quombel --help'\n";
+  assert.equal(message_line(refusal, 2), "quombel: --time: '25:00:00' is not a time of day");
+  assert.equal(message_line('a warning\r\n*Break*\r\n\r\n', 130), '*Break*');
+  assert.equal(message_line('', 0), '');
+  assert.ok(is_saver('time=1:00:00&saver'));
+  assert.ok(!is_saver('answers=saver'));
+});
+
+test('the font is unpacked, and refused when corrupt or larger than any console font', async () => {
+  const font = Buffer.from('font bytes '.repeat(100));
+  assert.deepEqual(Buffer.from(await gunzip(gzipSync(font))), font);
+  const corrupt = gzipSync(font);
+  corrupt[20] ^= 0xFF;
+  assert.equal(await gunzip(corrupt), null);
+  assert.equal(await gunzip(gzipSync(Buffer.alloc((1 << 20) + 1))), null);
+  assert.equal((await gunzip(gzipSync(Buffer.alloc(1 << 20)))).length, 1 << 20);
+});
+
+test('a key ends a sleep that wakes on keys, and only that one', async () => {
+  const keys = new KeyQueue();
+  const started = Date.now();
+  const waking = keys.sleep(5000, true);
+  setTimeout(() => keys.push(new Uint8Array([0])), 20);
+  await waking;
+  assert.ok(Date.now() - started < 1000);
+  assert.deepEqual(keys.take(), new Uint8Array([0]));
+  assert.equal(keys.take(), null);
+  const pause = keys.sleep(60, false);
+  keys.push(new Uint8Array([1]));
+  const before = Date.now();
+  await pause;
+  assert.ok(Date.now() - before >= 50, 'the pause ended at the key');
+  // A key already waiting ends a waking sleep at once.
+  await keys.sleep(-1, true);
+});

@@ -1,0 +1,106 @@
+// The pictures the in-memory backend computes for a run of the web page: the
+// page's address read and its run made as the page makes it, with the
+// system's console font. At each wait the picture (640 x 480 attributes, row
+// by row) goes to OUT/wait-N.bin, N counted from 1, and the keys of the Nth
+// batch are typed (characters in code page 437; an empty batch types
+// nothing). The run stops at the first wait after the last batch.
+//
+//     web_memory_waits ADDRESS OUT BATCH...
+//
+// Exit status 0 once the pictures are written; 2 when the run ended before,
+// with its status and output on standard error.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/flow.h"
+#include "demo/options.h"
+#include "demo/typed_answers.h"
+#include "platform/font_files/font_files.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/web/page_address.h"
+#include "services/services.h"
+
+namespace quombel {
+namespace {
+
+struct PicturesTaken {};
+
+class PageRun : public MemoryPlatform {
+ public:
+  PageRun(std::string out, std::vector<std::string> batches)
+      : out_(std::move(out)), batches_(std::move(batches)) {}
+
+  bool load_font(Font& font, std::string& reason) override {
+    return load_console_font(font, reason);
+  }
+  void wait_key() override {
+    if (keys.empty()) take_picture();
+    MemoryPlatform::wait_key();
+  }
+  void wait_until(MonotonicTime deadline) override {
+    if (keys.empty()) take_picture();
+    MemoryPlatform::wait_until(deadline);
+  }
+  void pause_until(MonotonicTime deadline) override {
+    take_picture();
+    MemoryPlatform::pause_until(deadline);
+  }
+
+ private:
+  void take_picture() {
+    ++waits_;
+    const std::string path = out_ + "/wait-" + std::to_string(waits_) + ".bin";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::size_t size = std::size_t{kPictureWidth} * kPictureHeight;
+    if (file == nullptr || std::fwrite(source.attributes, 1, size, file) != size ||
+        std::fclose(file) != 0) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+    if (waits_ > batches_.size()) throw PicturesTaken{};
+    std::vector<KeyPress> batch;
+    for (const char c : batches_[waits_ - 1]) batch.push_back({static_cast<std::uint8_t>(c), 0});
+    arrivals.push_back(batch);
+  }
+
+  std::string out_;
+  std::vector<std::string> batches_;
+  std::size_t waits_ = 0;
+};
+
+}  // namespace
+}  // namespace quombel
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: web_memory_waits ADDRESS OUT BATCH...\n", stderr);
+    return 1;
+  }
+  const quombel::PageRequest request = quombel::read_page_address(argv[1]);
+  quombel::OptionsOutcome options = quombel::decide_options(request.line);
+  if (!options.run) {
+    std::fputs(options.err.c_str(), stderr);
+    return 2;
+  }
+  if (request.saver) options.options.presentation = quombel::Presentation::foreign_window;
+  quombel::PageRun platform(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  platform.attended = !request.saver;
+  const std::vector<std::string> entries = quombel::entries_to_type(options.options);
+  std::unique_ptr<quombel::Platform> typed;
+  if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(platform, entries);
+  const auto services = std::make_unique<quombel::Services>(typed ? *typed : platform);
+  services->numbers.given_time = options.options.time;
+  try {
+    quombel::run_demo(*services);
+  } catch (const quombel::PicturesTaken&) {
+    return 0;
+  } catch (const quombel::ProcessEnded& ended) {
+    std::fprintf(stderr, "the run ended with status %d before its last wait\n%s%s", ended.status,
+                 platform.stdout_text.c_str(), platform.stderr_text.c_str());
+  }
+  return 2;
+}

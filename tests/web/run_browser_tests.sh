@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The web page's tests: the page's script in Node, and the page in headless
+# Chromium (puppeteer-core from the committed lockfile, no browser download).
+#
+#     run_browser_tests.sh MEMORY_WAITS
+#
+# Skipped (status 77) where Chromium, Node or npm is missing, unless
+# QUOMBEL_E2E_REQUIRED=1, which makes that a failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here="$root/tests/web"
+missing=()
+for tool in chromium node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "the browser tests need ${missing[*]}"
+  [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1
+  exit 77
+fi
+"$root/scripts/web.sh" >/dev/null
+# The lockfile decides what is installed; npm ci again only when it changed.
+if ! cmp -s "$here/package-lock.json" "$here/node_modules/.quombel-lock" 2>/dev/null; then
+  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  cp "$here/package-lock.json" "$here/node_modules/.quombel-lock"
+fi
+export QUOMBEL_SITE="$root/build/web"
+export QUOMBEL_TEST_FILES="$root/build/web-cmake/tests"
+QUOMBEL_MEMORY_WAITS=$(realpath "$1")
+export QUOMBEL_MEMORY_WAITS
+cd "$here"
+exec node --test --test-concurrency=1 glue_test.mjs browser_test.mjs

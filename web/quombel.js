@@ -1,0 +1,239 @@
+// The page's side of quombel: runs the program (quombel.wasm) with the page's
+// address, canvas, keys, clock and bell, and lets it sleep by saving its call
+// stack (binaryen's asyncify) so that the page runs meanwhile.
+
+export const WIDTH = 640;
+export const HEIGHT = 480;
+export const FONT_FILE = 'default8x16.psf.gz';
+const LARGEST_FONT = 1 << 20;  // as the program's own font reader refuses
+const SAVED_STACK = 65536;     // the program's SleepRecord
+// The program's SleepKind.
+const FRAME_YIELD = 0;
+const KEY_WAIT = 2;
+const GOES_ON = 4;
+// Code page 437 from 128 up, for the program's messages.
+const CP437_HIGH =
+  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
+  '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
+// The largest whole factor at which the picture fits in width x height, at least 1.
+export function largest_scale(width, height) {
+  return Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+}
+
+// A key down as the program reads it: a byte of modifier bits (Shift 1,
+// Ctrl 2, Alt 4, AltGr 8), then the key's code, a newline and its key.
+export function key_record(event) {
+  const alt_graph = event.getModifierState ? event.getModifierState('AltGraph') : false;
+  const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+    (alt_graph ? 8 : 0);
+  const text = new TextEncoder().encode(`${event.code}\n${event.key}`);
+  const record = new Uint8Array(text.length + 1);
+  record[0] = flags;
+  record.set(text, 1);
+  return record;
+}
+
+// The program's text (code page 437) as a string.
+export function cp437_text(bytes) {
+  let text = '';
+  for (const byte of bytes) text += byte < 128 ? String.fromCharCode(byte) : CP437_HIGH[byte - 128];
+  return text;
+}
+
+// The line the page keeps once a run has ended, from its standard error: a
+// refused address's reason (status 2, before the usage hint), else the last
+// line, which an error stop or a break leaves ("*Break*").
+export function message_line(error_text, status) {
+  const lines = error_text.split(/\r\n|\r|\n/).filter((line) => line.trim() !== '');
+  if (!lines.length) return '';
+  return status === 2 ? lines[0] : lines[lines.length - 1];
+}
+
+// Whether the address after '#' asks for the screen-saver mode.
+export function is_saver(fragment) {
+  return fragment.split('&').includes('saver');
+}
+
+// The bytes of a gzip stream, unpacked; null when they are corrupt or unpack
+// to more than the largest console font.
+export async function gunzip(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  const reader = stream.getReader();
+  const chunks = [];
+  let size = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > LARGEST_FONT) {
+        reader.cancel();
+        return null;
+      }
+      chunks.push(value);
+    }
+  } catch {
+    return null;
+  }
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    out.set(chunk, at);
+    at += chunk.length;
+  }
+  return out;
+}
+
+class ProgramEnd {
+  constructor(status) {
+    this.status = status;
+  }
+}
+
+// A turn of the page's event loop without a timer's clamping.
+function yield_to_page() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+}
+
+// Runs the program once. page: { address, font (bytes or null), canvas,
+// keys: a KeyQueue, output(stream, text), replay(fragment), bell() }.
+// Answers the exit status.
+export async function run_program(module, page) {
+  let instance = null;
+  let record = 0;
+  let rewinding = false;
+  let pending = null;
+  const memory = () => new Uint8Array(instance.exports.memory.buffer);
+  const context = page.canvas.getContext('2d');
+  const text_of = (pointer, size) => memory().slice(pointer, pointer + size);
+  const address = new TextEncoder().encode(page.address);
+
+  const sleep = async (milliseconds, kind) => {
+    if (kind !== FRAME_YIELD && !(kind & GOES_ON) && globalThis.quombel_at_wait) {
+      await globalThis.quombel_at_wait(kind);
+    }
+    if (kind === FRAME_YIELD) return yield_to_page();
+    return page.keys.sleep(milliseconds, (kind & KEY_WAIT) !== 0);
+  };
+
+  const imports = {
+    quombel: {
+      address_length: () => address.length,
+      address_copy: (pointer) => memory().set(address, pointer),
+      font_length: () => (page.font ? page.font.length : 0),
+      font_copy: (pointer) => memory().set(page.font, pointer),
+      now: () => performance.now(),
+      time_of_day: (pointer) => {
+        const time = new Date();
+        const fields = [time.getHours(), time.getMinutes(), time.getSeconds(),
+          Math.floor(time.getMilliseconds() / 10)];
+        new Int32Array(instance.exports.memory.buffer, pointer, 4).set(fields);
+      },
+      show_rows: (pointer, first, count) => {
+        const pixels = new Uint8ClampedArray(instance.exports.memory.buffer, pointer,
+          WIDTH * 4 * count);
+        context.putImageData(new ImageData(pixels, WIDTH, count), 0, first);
+      },
+      sleep: (milliseconds, kind, at) => {
+        if (rewinding) {
+          instance.exports.asyncify_stop_rewind();
+          rewinding = false;
+          return;
+        }
+        record = at;
+        new Uint32Array(instance.exports.memory.buffer, at, 2).set([at + 8, at + 8 + SAVED_STACK]);
+        pending = sleep(milliseconds, kind);
+        instance.exports.asyncify_start_unwind(at);
+      },
+      take_key: (pointer, capacity) => {
+        const key = page.keys.take();
+        if (!key) return 0;
+        if (key.length <= capacity) memory().set(key, pointer);
+        return key.length;
+      },
+      write: (stream, pointer, size) => page.output(stream, cp437_text(text_of(pointer, size))),
+      bell: () => page.bell(),
+      replay: (pointer, size) => page.replay(new TextDecoder().decode(text_of(pointer, size))),
+      end: (status) => {
+        throw new ProgramEnd(status);
+      },
+    },
+    wasi_snapshot_preview1: {
+      proc_exit: (status) => {
+        throw new ProgramEnd(status);
+      },
+    },
+  };
+  for (const entry of WebAssembly.Module.imports(module)) {
+    // What else the C library may ask of its system: nothing the program uses.
+    if (entry.module === 'wasi_snapshot_preview1') {
+      imports.wasi_snapshot_preview1[entry.name] ??= () => 52;  // ENOSYS
+    }
+  }
+  instance = await WebAssembly.instantiate(module, imports);
+  for (;;) {
+    try {
+      instance.exports._start();
+    } catch (end) {
+      if (end instanceof ProgramEnd) return end.status;
+      throw end;
+    }
+    instance.exports.asyncify_stop_unwind();
+    await pending;
+    rewinding = true;
+    instance.exports.asyncify_start_rewind(record);
+  }
+}
+
+// The page's key downs, queued for the program, and the sleeps they end.
+export class KeyQueue {
+  constructor() {
+    this.queue = [];
+    this.wake = null;
+  }
+
+  push(record) {
+    this.queue.push(record);
+    if (this.wake) this.wake();
+  }
+
+  take() {
+    return this.queue.shift() ?? null;
+  }
+
+  // Sleeps for milliseconds (forever when negative), or until a key when wake_on_key.
+  sleep(milliseconds, wake_on_key) {
+    return new Promise((resolve) => {
+      let timer = null;
+      const done = () => {
+        clearTimeout(timer);
+        this.wake = null;
+        resolve();
+      };
+      if (wake_on_key && this.queue.length) return done();
+      if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
+      if (wake_on_key) this.wake = done;
+    });
+  }
+}
+
+// Queues the key downs of target (the whole page: no click needed) for the
+// program; Alt+Enter is full screen's, as on the desktop. The browser keeps
+// reloading and its developer tools; the program has every other key.
+export function listen_for_keys(target, keys, full_screen) {
+  target.addEventListener('keydown', (event) => {
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      full_screen();
+      return;
+    }
+    if (event.key === 'F5' || event.key === 'F12' || (event.ctrlKey && event.key === 'r')) return;
+    event.preventDefault();
+    keys.push(key_record(event));
+  });
+}
