@@ -15,8 +15,9 @@
    a bad option is refused with status 2 before anything opens; an empty or
    unusable XSCREENSAVER_WINDOW does not stop an ordinary run.
 6. Started with SIGHUP ignored, as under nohup: a SIGHUP changes nothing.
-7. Its X server killed under it: the terminal comes back, one line says the
-   display connection was lost, and the status is 57.
+7. Its X server killed under it, while it draws and while "Hit any key" waits
+   after a break: the terminal comes back, the break's line stays, one line says
+   the display connection was lost, and the status is 57.
 """
 
 import os
@@ -116,21 +117,26 @@ def hang_up_ignored(env):
 
 
 def display_lost(env):
-    server, display = start_x_server()
-    env = dict(env, DISPLAY=display)
-    run = TerminalRun(env, "display lost")
-    time.sleep(0.5)
-    raw_while_running = run.raw()
-    server.kill()
-    server.wait()
-    status = wait_exit(run.process, 20)
-    given_back = not run.raw()
-    _, terminal = run.finish()
-    check(raw_while_running and given_back, "display lost: the terminal is given back")
-    check(status == 57, f"display lost: exit status 57 (got {status})")
-    line = f'the connection to the display "{display}" was lost'.encode()
-    check(terminal.rstrip(b"\r\n").endswith(line) and terminal.count(b"\n") == 1,
-          f"display lost: one line of its own says so ({terminal[-200:]!r})")
+    # (label, what is typed in the terminal, the line the terminal keeps before the last)
+    cases = [("display lost", b"", None), ("display lost after a break", b"12\x03", b"*Break*")]
+    for label, typed, kept in cases:
+        server, display = start_x_server()
+        run = TerminalRun(dict(env, DISPLAY=display), label)
+        run.type(typed)
+        time.sleep(0.5 if not typed else 1)
+        raw_while_running = run.raw() and run.running()
+        server.kill()
+        server.wait()
+        status = wait_exit(run.process, 20)
+        given_back = not run.raw()
+        _, terminal = run.finish()
+        check(raw_while_running and given_back, f"{label}: the terminal is given back")
+        check(status == 57, f"{label}: exit status 57 (got {status})")
+        line = f'the connection to the display "{display}" was lost'.encode()
+        lines = [part.rstrip(b"\r") for part in
+                 terminal.replace(CLEAR, b"").rstrip(b"\r\n").split(b"\n")]
+        want = [kept, line] if kept else [line]
+        check(lines == want, f"{label}: the lines {want} ({terminal[-200:]!r})")
 
 
 def answers_on_a_pipe(env):

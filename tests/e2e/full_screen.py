@@ -1,7 +1,9 @@
 """Full screen under a window manager (openbox), which X11 needs to grant it:
 -f covers the screen with the picture at its largest whole scale, black
 around it, no mouse pointer over it; Alt+Enter gives the window back, with its
-pointer, and is not a key for the drawing.
+pointer, and is not a key for the drawing. With no window manager to grant
+it, -f covers the screen all the same, and Alt+Enter gives back a window that
+shows the whole picture: never a part of it.
 
 Usage: full_screen.py PROGRAM
 """
@@ -37,8 +39,57 @@ def wait_for(condition, timeout=10):
     return condition()
 
 
+def picture_box(window_place, timeout=15):
+    """The box around what the screen shows once the drawing has crossed the
+    picture from edge to edge in the window placed so (x, y, width, height)."""
+    x, y, width, _ = window_place
+    deadline = time.monotonic() + timeout
+    while True:
+        time.sleep(0.5)
+        box = session.lit_box(session.screenshot("root"))
+        if box and box[0] <= x + 2 and box[2] >= x + width - 2 or time.monotonic() > deadline:
+            return box
+
+
+def without_a_window_manager():
+    server, display = session.start_x_server("1024x768x24")
+    os.environ["DISPLAY"] = display  # for xdotool, xwininfo and import too
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    try:
+        run = session.TerminalRun(PROGRAM, env, "no window manager", args=["-f", "-a", "1,0,0,0"])
+        if run.window is None:
+            run.process.kill()
+            return
+        whole = (0, 0, 1024, 768)
+        check(wait_for(lambda: geometry(run.window) == whole),
+              f"no window manager, full screen: the window covers the screen "
+              f"({geometry(run.window)})")
+        # The picture at scale 1, centred: 640 x 480 at (192, 144).
+        box = picture_box(whole)
+        check(box == (192, 144, 832, 624),
+              f"no window manager, full screen: the whole picture, centred ({box})")
+        xdotool("key", "--window", run.window, "alt+Return")
+        check(wait_for(lambda: geometry(run.window)[2:] == (640, 480)),
+              f"no window manager, Alt+Enter: a window of the picture's size "
+              f"({geometry(run.window)})")
+        place = geometry(run.window)
+        time.sleep(0.5)
+        box = picture_box(place)
+        check(box == (place[0], place[1], place[0] + 640, place[1] + 480),
+              f"no window manager, Alt+Enter: the window shows the whole picture "
+              f"({box} in {place})")
+        run.process.send_signal(signal.SIGTERM)
+        status, _ = run.finish()
+        check(status == 128 + signal.SIGTERM, f"no window manager: SIGTERM ends it (got {status})")
+    finally:
+        server.terminate()
+        server.wait()
+
+
 def main():
     session.require("Xvfb", "openbox", "xdotool", "xwininfo", "import")
+    without_a_window_manager()
     server, display = session.start_x_server(f"{SCREEN[0]}x{SCREEN[1]}x24")
     os.environ["DISPLAY"] = display
     env = dict(os.environ)

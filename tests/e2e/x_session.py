@@ -152,6 +152,11 @@ def process_state(pid):
 
 def settled_grab(process, window, env):
     """The window once the program waits and the picture has stopped changing."""
+    return settled_shot(process, lambda: grab(window, env))
+
+
+def settled_shot(process, take):
+    """What take() reads back once the program waits and it has stopped changing."""
     last = None
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
@@ -159,7 +164,7 @@ def settled_grab(process, window, env):
         if process.poll() is not None:
             return None
         state, cpu = process_state(process.pid)
-        shot = grab(window, env)
+        shot = take()
         again_state, again_cpu = process_state(process.pid)
         settled = state == again_state == "S" and cpu == again_cpu
         if settled and shot == last:
@@ -228,9 +233,12 @@ class TerminalRun:
                                         stderr=slave, env=env, start_new_session=True,
                                         preexec_fn=ignore_signals if ignored else None)
         os.close(slave)
-        self.window = find_window(self.process.pid, env=env)
+        self.window = self.find_window(env)
         check(self.window is not None, f"{label}: the window opens")
         time.sleep(0.3)
+
+    def find_window(self, env):
+        return find_window(self.process.pid, env=env)
 
     def running(self):
         drain(self.master)

@@ -1,0 +1,208 @@
+"""The real program on native Wayland, in a private headless compositor (sway,
+see wayland_session.py), with no X display, so that SDL finds only Wayland.
+
+1. Typed into the window with wtype: text, keypad digits and keypad Enter for
+   the answers, then Up, an extended key, ends the drawing; the closing screen
+   shows what the in-memory backend draws there; a last key ends the run with
+   status 0 and the terminal given back blank.
+2. Alt+Enter in a floating window: the whole output, the picture at twice its
+   size centred in it, no key for the drawing; again: the window back at its
+   own size, still drawing. The compositor's close: status 0.
+3. The compositor killed while the drawing goes on (the answers typed in the
+   terminal) and while "Hit any key" waits after a break: the terminal is given
+   back, the break's line stays, one line names the Wayland display, status 57.
+4. The screen-saver options, which need an X display, are refused before a
+   window opens: one line, status 5. A Wayland display that cannot be reached
+   is named.
+
+Usage: wayland.py PROGRAM MEMORY_PICTURE
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import wayland_session
+import x_session as session
+from picture_compare import compare, expected_picture
+from x_session import check
+
+PROGRAM = os.path.abspath(sys.argv[1])
+MEMORY_PICTURE = os.path.abspath(sys.argv[2])
+CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
+CLOSING_LINES = 13  # the closing screen's fixed lines, above its count of commands
+
+
+class WaylandRun(session.TerminalRun):
+    """The program in a terminal of its own, its window found on the output."""
+
+    def __init__(self, compositor, label, args=()):
+        self.compositor = compositor
+        super().__init__(PROGRAM, compositor.env(), label, args=args)
+
+    def find_window(self, env):
+        return self.process.pid if self.compositor.wait_for_view(self.process) else None
+
+
+def settled_output(compositor, timeout=10):
+    """The output once two shots in a row agree."""
+    last = None
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        shot = compositor.screenshot()
+        if shot == last:
+            return shot
+        last = shot
+        time.sleep(0.3)
+    return last
+
+
+def typed_into_the_window(folder):
+    compositor = wayland_session.Compositor(1024, 768)
+    try:
+        run = WaylandRun(compositor, "typed")
+        if run.window is None:
+            return
+        compositor.type("3")
+        compositor.type("-k", "Return")
+        compositor.type("-k", "KP_0")
+        compositor.type("-k", "KP_Enter")
+        compositor.type("0", "-k", "Return")
+        compositor.type("-k", "KP_0", "-k", "Return")
+        colours = set()
+        deadline = time.monotonic() + 15
+        while len(colours) < 8 and time.monotonic() < deadline:
+            time.sleep(0.5)
+            _, _, pixels = compositor.screenshot()
+            colours = {tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3 * 31)}
+        check(run.running() and len(colours) >= 8,
+              f"typed: the answers start the drawing ({len(colours)} colours)")
+        compositor.type("-k", "Up")
+        time.sleep(1)
+        check(run.running(), "typed: the closing screen waits for a last key")
+        width, height, pixels = settled_output(compositor)
+        closing = expected_picture(MEMORY_PICTURE, "10:00:00", 9, b"3\r0\r0\r0\rq", folder)
+        compare((pixels, width, height), closing, "typed: the closing screen",
+                rows=16 * CLOSING_LINES)
+        compositor.type("x")
+        status, terminal = run.finish()
+        check(status == 0, f"typed: exit status 0 (got {status})")
+        check(terminal.endswith(CLEAR), "typed: the terminal is given back blank")
+    finally:
+        compositor.stop()
+
+
+def full_screen_and_close():
+    compositor = wayland_session.Compositor(
+        1280, 1024, extra='for_window [app_id="quombel"] floating enable')
+    try:
+        run = WaylandRun(compositor, "Alt+Enter", args=["-a", "1,0,0,0"])
+        if run.window is None:
+            return
+        view = lambda: compositor.view_of(run.process.pid) or {}
+        place = lambda: (view().get("fullscreen_mode"), view().get("rect", {}).get("width"),
+                         view().get("rect", {}).get("height"))
+        check(wait_for(lambda: place() == (0, 640, 480)),
+              f"Alt+Enter: a window of the picture's size to begin with ({place()})")
+        compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
+        check(wait_for(lambda: place() == (1, 1280, 1024)),
+              f"Alt+Enter: the whole output ({place()})")
+        # Twice the picture fits 1280 x 1024: 1280 x 960, centred, 32 rows of black above.
+        box = None
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            box = session.lit_box(compositor.screenshot())
+            if box and box[0] <= 2 and box[2] >= 1278 and box[3] >= 900:
+                break
+        check(box is not None and box[0] <= 2 and box[1] in (32, 33, 34) and box[2] >= 1278 and
+              900 <= box[3] <= 992, f"Alt+Enter: the picture at twice its size, centred ({box})")
+        compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
+        check(wait_for(lambda: place() == (0, 640, 480)),
+              f"Alt+Enter again: the window at its own size ({place()})")
+        time.sleep(1)
+        check(run.running(), "Alt+Enter: not a key for the drawing, which goes on")
+        compositor.swaymsg(f"[pid={run.process.pid}]", "kill")
+        status, terminal = run.finish()
+        check(status == 0, f"close: exit status 0 (got {status})")
+        check(terminal.endswith(CLEAR), "close: the terminal is given back blank")
+    finally:
+        compositor.stop()
+
+
+def wait_for(condition, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.2)
+    return condition()
+
+
+def compositor_killed():
+    # (label, what is typed in the terminal, the line the terminal keeps before the last)
+    cases = [("drawing", b"1\r0\r0\r0\r", None), ("after a break", b"12\x03", b"*Break*")]
+    for label, typed, kept in cases:
+        compositor = wayland_session.Compositor(1024, 768)
+        try:
+            run = WaylandRun(compositor, f"compositor killed, {label}")
+            if run.window is None:
+                continue
+            run.type(typed)
+            time.sleep(1)
+            raw_while_running = run.raw() and run.running()
+            compositor.kill()
+            status = session.wait_exit(run.process, 20)
+            given_back = not run.raw()
+            _, terminal = run.finish()
+            check(raw_while_running and given_back,
+                  f"compositor killed, {label}: the terminal is given back")
+            check(status == 57, f"compositor killed, {label}: exit status 57 (got {status})")
+            line = f'the connection to the Wayland display "{compositor.socket}" was lost'.encode()
+            lines = terminal.replace(CLEAR, b"").rstrip(b"\r\n").split(b"\n")
+            want = [kept, line] if kept else [line]
+            check([part.rstrip(b"\r") for part in lines] == want,
+                  f"compositor killed, {label}: the lines {want} ({terminal[-200:]!r})")
+        finally:
+            compositor.stop()
+
+
+def refusals():
+    compositor = wayland_session.Compositor(1024, 768)
+    try:
+        for option in ["--root", "--window-id=0x200001"]:
+            process = subprocess.run([PROGRAM, option, "-a", "1,0,0,0"],
+                                     stdin=subprocess.DEVNULL, capture_output=True,
+                                     env=compositor.env(), timeout=30)
+            lines = process.stderr.decode(errors="replace").splitlines()
+            check(process.returncode == 5, f"{option}: status 5 (got {process.returncode})")
+            check(len(lines) == 1 and "X display" in lines[0] and compositor.socket in lines[0],
+                  f"{option}: one line says it needs an X display ({lines})")
+        check(compositor.views() == [], "saver options: no window opened")
+    finally:
+        compositor.stop()
+
+    env = dict(os.environ, SDL_VIDEODRIVER="wayland", WAYLAND_DISPLAY="nowhere",
+               SDL_AUDIODRIVER="dummy")
+    env.pop("DISPLAY", None)
+    with tempfile.TemporaryDirectory() as runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+        process = subprocess.run([PROGRAM, "-a", "1,0,0,0"], stdin=subprocess.DEVNULL,
+                                 capture_output=True, env=env, timeout=30)
+    err = process.stderr.decode(errors="replace")
+    check(process.returncode == 5 and 'Wayland display "nowhere"' in err,
+          f"unreachable: status 5, the Wayland display named (got {process.returncode}, {err!r})")
+
+
+def main():
+    session.require(*wayland_session.TOOLS)
+    with tempfile.TemporaryDirectory() as folder:
+        typed_into_the_window(folder)
+    full_screen_and_close()
+    compositor_killed()
+    refusals()
+    session.finish()
+
+
+main()
