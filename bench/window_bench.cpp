@@ -25,7 +25,7 @@ struct Shown {
   std::deque<KeyPress> keys;
 
   bool open(benchmark::State& state, int scale) {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
       state.SkipWithError("no X display");
       return false;
     }

@@ -1,10 +1,11 @@
 # The Debian packages the program needs to build and run, and those the tests add
-# (libx11-6 and libxfixes3 for the end-to-end tests' own X calls).
-build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev zlib1g-dev libncurses-dev
-  libgif-dev console-data)
+# (libx11-6 and libxfixes3 for the end-to-end tests' own X calls; sway, grim and
+# wtype for those on native Wayland).
+build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev zlib1g-dev
+  libncurses-dev libgif-dev console-data)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3
   lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd
-  util-linux libx11-6 libxfixes3 faketime libfaketime clang-16)
+  util-linux libx11-6 libxfixes3 faketime libfaketime clang-16 sway grim wtype)
 # What scripts/package.sh needs to make the .deb.
 package_packages=(dpkg-dev fakeroot file)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its runtime,

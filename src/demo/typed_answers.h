@@ -41,6 +41,7 @@ class TypedAnswers : public Platform {
   int read_stdin_byte() override;
   void write_stdout(std::string_view bytes) override { below_.write_stdout(bytes); }
   void write_stderr(std::string_view bytes) override { below_.write_stderr(bytes); }
+  void keep_stop_line(std::string_view line) override { below_.keep_stop_line(line); }
   TimeOfDay time_of_day() override { return below_.time_of_day(); }
   MonotonicTime now() override { return below_.now(); }
   void wait_until(MonotonicTime deadline) override;

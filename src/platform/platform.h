@@ -114,6 +114,11 @@ class Platform {
   virtual int read_stdin_byte() = 0;
   virtual void write_stdout(std::string_view bytes) = 0;
   virtual void write_stderr(std::string_view bytes) = 0;
+  // The line a stop shows on the graphics screen, which the stop writes to
+  // standard error itself once the console is back. Should the display be
+  // lost before that (the stop waits for a key), the backend that ends the
+  // process for it writes the line there first.
+  virtual void keep_stop_line(std::string_view line) = 0;
 
   virtual TimeOfDay time_of_day() = 0;
   virtual MonotonicTime now() = 0;

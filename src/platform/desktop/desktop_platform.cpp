@@ -15,6 +15,7 @@
 #include "platform/desktop/terminal/stdin_buffer.h"
 #include "platform/desktop/terminal/terminal.h"
 #include "platform/desktop/window/bell.h"
+#include "platform/desktop/window/display_connection.h"
 #include "platform/desktop/window/window.h"
 #include "platform/font_files/font_files.h"
 
@@ -167,6 +168,7 @@ class DesktopPlatform : public Platform {
 
   void write_stdout(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
   void write_stderr(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
+  void keep_stop_line(std::string_view line) override { keep_line_for_lost_display(line); }
 
   TimeOfDay time_of_day() override {
     timespec wall{};

@@ -40,6 +40,7 @@ class MemoryPlatform : public Platform {
   // What the program did.
   std::string stdout_text;
   std::string stderr_text;
+  std::string kept_stop_line;
   int bells = 0;
   int blank_count = 0;
   int restore_text_count = 0;
@@ -76,6 +77,7 @@ class MemoryPlatform : public Platform {
   int read_stdin_byte() override;
   void write_stdout(std::string_view bytes) override { stdout_text.append(bytes); }
   void write_stderr(std::string_view bytes) override { stderr_text.append(bytes); }
+  void keep_stop_line(std::string_view line) override { kept_stop_line = line; }
   TimeOfDay time_of_day() override { return time; }
   MonotonicTime now() override { return clock; }
   void wait_until(MonotonicTime deadline) override;

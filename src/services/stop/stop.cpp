@@ -81,6 +81,7 @@ void write_message(Services& services, std::string_view message) {
   write_output(services, message);
   if (services.stop.stdout_console && services.stop.console_output) {
     services.stop.shown_text = message;
+    services.platform.keep_stop_line(message);
   }
 }
 

@@ -96,6 +96,8 @@ TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
   EXPECT_TRUE(platform.console_restored);
   EXPECT_EQ(platform.stderr_text,
             "Illegal function call in module QUOMBEL  at address 0001:0034\n");
+  EXPECT_EQ(platform.kept_stop_line,
+            "Illegal function call in module QUOMBEL  at address 0001:0034");
 }
 
 TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
@@ -126,6 +128,7 @@ TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
   EXPECT_EQ(platform.stdout_text,
             "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
   EXPECT_EQ(platform.stderr_text, "") << "the terminal shows the line already";
+  EXPECT_EQ(platform.kept_stop_line, "");
 }
 
 TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
@@ -135,6 +138,7 @@ TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
   EXPECT_EQ(testing::exit_status_of([&] { break_stop(*services); }), kBreakStatus);
   EXPECT_EQ(screen, "*Break*\r\nHit any key to return to system\r\n");
   EXPECT_EQ(platform.stderr_text, "*Break*\n");
+  EXPECT_EQ(platform.kept_stop_line, "*Break*") << "for a display lost during the wait";
 }
 
 // What the start had to say for standard error comes once the console is

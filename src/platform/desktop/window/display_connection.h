@@ -3,6 +3,8 @@
 // display that could not be reached, and the end of the program when a
 // display that was reached goes away.
 
+#include <SDL.h>
+
 #include <string>
 #include <string_view>
 
@@ -17,11 +19,29 @@ inline constexpr int kDisplayLostStatus = 57;
 // reached, or, when it names none, that there is no graphical session.
 std::string no_display_reason(std::string_view driver);
 
-// Once SDL's video has started on X: should the connection to the display
-// break, the terminal is given back, standard error gets one line saying
-// which display's connection was lost, and the process ends with
-// kDisplayLostStatus. Xlib would otherwise print its own message and end
-// the process with status 1.
+// Why SDL could not start the driver the user named (SDL_VIDEODRIVER): the
+// X or Wayland display it was to reach (Wayland's default when none is
+// named), or, for another driver, SDL's own words.
+std::string named_driver_reason(bool x11_named, bool wayland_named, std::string_view sdl_error);
+
+// Why a screen saver's window (the root window when id is 0) cannot be drawn
+// into on this driver: it is an X window, and SDL draws elsewhere.
+std::string saver_needs_x_reason(unsigned long id, std::string_view driver);
+
+// Once SDL's video has started: should the connection to the display break,
+// the terminal is given back, standard error gets the line kept with
+// keep_line_for_lost_display, if any, then one line saying which display's
+// connection was lost, and the process ends with kDisplayLostStatus. On X, Xlib tells of
+// the break (and would otherwise print its own message and end the process
+// with status 1); on Wayland, SDL asks to quit and end_if_display_lost looks.
 void watch_display_connection();
+
+// Ends the process as above if SDL's request to quit came from a broken
+// connection to the Wayland compositor; returns otherwise.
+void end_if_display_lost(SDL_Window* window);
+
+// The line that a stop shows on the picture, which should reach standard
+// error even when the display is lost before the stop's own ending.
+void keep_line_for_lost_display(std::string_view line);
 
 }  // namespace quombel

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ bool driver_named_by_user(std::string_view driver) {
 }
 
 void destroy(Window& window) {
+  close_wayland_buffers(window.wayland);
   if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
   if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
   if (window.window != nullptr) SDL_DestroyWindow(window.window);
@@ -131,6 +133,62 @@ bool draw_on_surface(Window& window, bool whole) {
   } else if (count > 0) {
     SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
   }
+  return true;
+}
+
+// The part of the area that the band's picture rows cover where place puts them.
+SDL_Rect band_rect(RowBand band, const ScreenRect& place, int width, int height) {
+  const int scale = place.width / kPictureWidth;
+  const int top = std::clamp(place.y + band.first * scale, 0, height);
+  const int bottom = std::clamp(place.y + (band.first + band.count) * scale, top, height);
+  const int left = std::clamp(place.x, 0, width);
+  const int right = std::clamp(place.x + place.width, left, width);
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+void fill_black(const PixelTarget& target, const ScreenRect& area) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    std::fill_n(target.pixels + std::size_t{1} * y * target.pitch + area.x, area.width, 0u);
+  }
+}
+
+// The Wayland path: the rows that changed since the buffer at hand was last
+// drawn are drawn into it, and those that changed since the last buffer shown
+// are named to the compositor. False when the compositor holds every buffer,
+// though taken as shown.
+bool draw_on_wayland_buffers(Window& window, bool whole) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window.window, &width, &height);
+  WaylandBuffer* buffer = free_wayland_buffer(window.wayland, width, height);
+  if (buffer == nullptr) return false;
+  const int bands = rows_to_draw(window, whole);
+  if (bands == 0) return true;
+  const ScreenRect place = picture_rect(width, height);
+  const PixelTarget target{buffer->pixels, width, width, height};
+  RowBands own{};
+  int own_bands = 1;
+  if (buffer->drawn.empty()) {
+    for (const ScreenRect& border : border_rects(width, height, place)) fill_black(target, border);
+    buffer->drawn.assign(window.source.attributes, window.source.attributes + window.shown.size());
+    own[0] = RowBand{0, kPictureHeight};
+  } else {
+    own_bands = take_changed_rows(window.source.attributes, buffer->drawn.data(), own);
+  }
+  for (int i = 0; i < own_bands; ++i) {
+    draw_picture_rows(window.source.attributes, window.colours, own[i], place, target);
+  }
+  std::array<SDL_Rect, kMostRowBands> changed{};
+  int count = 0;
+  if (whole) {
+    changed[count++] = SDL_Rect{0, 0, width, height};
+  } else {
+    for (int i = 0; i < bands; ++i) {
+      const SDL_Rect rows = band_rect(window.bands[i], place, width, height);
+      if (rows.w > 0 && rows.h > 0) changed[count++] = rows;
+    }
+  }
+  show_wayland_buffer(window.wayland, *buffer, changed.data(), count);
   return true;
 }
 
@@ -256,7 +314,9 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
     started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (started != 0) {
-    reason = std::string("cannot open a window: ") + SDL_GetError();
+    reason = "cannot open a window: " + named_driver_reason(driver_named_by_user("x11"),
+                                                            driver_named_by_user("wayland"),
+                                                            SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -265,18 +325,29 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
         window, reason,
         "cannot open a window: " + no_display_reason(driver != nullptr ? driver : "unknown"));
   }
+  // A screen saver's window is an X window, which no other driver can reach.
+  if (placement.kind == WindowKind::foreign && std::string_view(driver) != "x11") {
+    return fail(window, reason, saver_needs_x_reason(placement.foreign_id, driver));
+  }
   watch_display_connection();
 
   window.window = create_placed_window(placement, reason);
   if (window.window == nullptr) return fail(window, reason, reason);
   window.kind = placement.kind;
   choose_renderer(window);
+  // On Wayland the window has no surface: buffers of the program's own, or
+  // failing those any renderer SDL can make.
+  const bool wayland = window.renderer == nullptr && on_wayland(window.window);
+  if (wayland && !open_wayland_buffers(window.wayland, window.window) &&
+      !make_renderer(window, 0)) {
+    return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
+  }
   // A surface of another depth is left to SDL's software renderer.
-  if (window.renderer == nullptr && window_surface(window) == nullptr &&
+  if (!wayland && window.renderer == nullptr && window_surface(window) == nullptr &&
       !make_renderer(window, SDL_RENDERER_SOFTWARE)) {
     return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
   }
-  if (window.renderer != nullptr) {
+  if (window.renderer != nullptr || wayland_buffers_open(window.wayland)) {
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     window.colours = palette_in(format, source.palette);
     SDL_FreeFormat(format);
@@ -310,7 +381,9 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
   window.bands_taken = 0;
   const bool drawn = window.renderer != nullptr ? draw_with_renderer(window, window.stale)
-                                                : draw_on_surface(window, window.stale);
+                     : wayland_buffers_open(window.wayland)
+                         ? draw_on_wayland_buffers(window, window.stale)
+                         : draw_on_surface(window, window.stale);
   record_shown(window, now);
   window.shown_revision = revision;
   // Rows taken as shown but not drawn are drawn with all the others next time.
@@ -329,6 +402,7 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
   if (take_full_screen_toggle(window.window, window.kind, event)) return;
   switch (event.type) {
     case SDL_QUIT:
+      end_if_display_lost(window.window);  // SDL's Wayland driver says so this way
       window.close_requested = true;
       break;
     case SDL_WINDOWEVENT:

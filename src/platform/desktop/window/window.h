@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/window/sdl_keys.h"
+#include "platform/desktop/window/wayland_buffers.h"
 #include "platform/desktop/window/window_placement.h"
 #include "platform/frame/frame_convert.h"
 #include "platform/platform.h"
@@ -21,12 +22,14 @@ namespace quombel {
 // The display is brought up to date at most this often while the picture changes.
 inline constexpr std::chrono::microseconds kFramePeriod{16667};
 
-// The picture is drawn into the window's own surface, or, where a GPU draws
-// (see display_path.h), into a renderer's texture that it scales.
+// The picture is drawn into the window's own surface, on Wayland into
+// buffers of the program's own that the compositor shows, or, where a GPU
+// draws (see display_path.h), into a renderer's texture that it scales.
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;  // none on the surface path
+  SDL_Renderer* renderer = nullptr;  // none on the surface and the Wayland paths
   SDL_Texture* texture = nullptr;
+  WaylandBuffers wayland;  // open on the Wayland path only
   DisplaySource source;
   FramePalette colours{};                       // the palette as pixels of the surface or texture
   std::vector<std::uint8_t> shown;              // the attributes as last drawn

@@ -115,6 +115,8 @@ class BrowserPlatform : public Platform {
   void write_stderr(std::string_view bytes) override {
     page_write(2, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   }
+  // The page cannot go away under the program: the stop writes its line itself.
+  void keep_stop_line(std::string_view) override {}
 
   TimeOfDay time_of_day() override {
     std::int32_t fields[4] = {};
