@@ -32,4 +32,13 @@ void x11_watch_adopted_window(SDL_Window* window, unsigned long id);
 // Whether the adopted window has been found gone.
 bool x11_adopted_window_gone();
 
+// Whether the window is on X with no window manager there (none names its
+// check window on the root window), so that nothing acts on a request for
+// the whole screen.
+bool x11_without_window_manager(SDL_Window* window);
+
+// Moves and sizes the window on the X display itself, as a window manager
+// would, and raises it.
+void x11_place_window(SDL_Window* window, const SDL_Rect& place);
+
 }  // namespace quombel
