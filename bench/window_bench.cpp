@@ -1,10 +1,12 @@
 // Showing a frame in a real window: the CPU of all the program's threads per
 // frame (the X server's own work not counted), next to a memcpy of the
-// frame's bytes. Needs an X display (DISPLAY); bench/measure_program.py runs
-// it in a private Xvfb. Without one these benchmarks are skipped.
+// frame's bytes; and frames of drawing shown with and without a recording. Needs an X display
+// (DISPLAY); bench/measure_program.py runs it in a private Xvfb. Without one these benchmarks are
+// skipped.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,31 @@ struct Shown {
     for (int y = first; y < first + count; ++y) picture[y * kPictureWidth + 17] ^= 1;
     ++revision;
   }
+
+  // A frame as the drawing makes them: four lines from top to bottom in new
+  // colours, the rest as it was.
+  void draw_lines(int frame) {
+    for (int k = 0; k < 4; ++k) {
+      const int top = (frame * 37 + k * 151) % kPictureWidth;
+      const int bottom = (frame * 91 + k * 233) % kPictureWidth;
+      const auto colour = static_cast<std::uint8_t>((frame + k) % 15 + 1);
+      for (int y = 0; y < kPictureHeight; ++y) {
+        picture[y * kPictureWidth + top + (bottom - top) * y / (kPictureHeight - 1)] = colour;
+      }
+    }
+    ++revision;
+  }
+
+  // A frame in which every pixel changes, as when the screen is cleared and
+  // drawn again: diagonal stripes moved by one.
+  void draw_everything(int frame) {
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) {
+        picture[y * kPictureWidth + x] = static_cast<std::uint8_t>(((x >> 3) + y + frame) & 15);
+      }
+    }
+    ++revision;
+  }
 };
 
 void show_changed(benchmark::State& state, int scale, int first_row, int rows) {
@@ -89,6 +116,66 @@ void BM_ShowFrame_OneTextRow(benchmark::State& state) {
 BENCHMARK(BM_ShowFrame_OneTextRow)
     ->Arg(1)
     ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Frames of drawing (argument 0: lines, 1: every pixel) shown at the
+// display's pace, recorded or not. The recording starts afresh every so many
+// frames, out of the timing, so that its file stays small.
+void show_drawing(benchmark::State& state, bool recorded) {
+  constexpr int kFramesPerFile = 100;
+  Shown shown;
+  if (!shown.open(state, 1)) return;
+  char path[] = "/tmp/quombel-bench-XXXXXX";
+  close(mkstemp(path));
+  GifRecording recording;
+  MonotonicTime time = std::chrono::steady_clock::now();
+  const auto restart = [&] {
+    finish_recording(recording, time);
+    std::string reason;
+    if (!start_recording(recording, path, reason)) {
+      state.SkipWithError(reason.c_str());
+      return false;
+    }
+    // The first frame, always the whole picture.
+    return record_frame(recording, shown.window.source, 0, kPictureHeight, time, reason);
+  };
+  if (recorded) {
+    if (!restart()) return;
+    shown.window.recording = &recording;
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % kFramesPerFile == 0 && recorded) {
+      state.PauseTiming();
+      const bool restarted = restart();
+      state.ResumeTiming();
+      if (!restarted) break;
+    }
+    if (state.range(0) == 0) {
+      shown.draw_lines(frame);
+    } else {
+      shown.draw_everything(frame);
+    }
+    time += kFramePeriod;
+    refresh_window(shown.window, time, Refresh::at_once);
+  }
+  shown.window.recording = nullptr;
+  finish_recording(recording, time);
+  unlink(path);
+}
+
+void BM_ShowDrawing(benchmark::State& state) {
+  show_drawing(state, false);
+}
+BENCHMARK(BM_ShowDrawing)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ShowDrawing_Recorded(benchmark::State& state) {
+  show_drawing(state, true);
+}
+BENCHMARK(BM_ShowDrawing_Recorded)
+    ->Arg(0)
+    ->Arg(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 

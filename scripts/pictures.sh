@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Makes the README's pictures (docs/*.png) again, from the real program running
-# in a private X server.
+# Makes the README's pictures (docs/*.png, and docs/drawing.gif recorded with
+# --record) again, from the real program running in a private X server; the
+# same files byte for byte every time (see scripts/pictures.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-"$root/scripts/install-packages.sh" "${build_packages[@]}" xvfb imagemagick python3
+"$root/scripts/install-packages.sh" "${build_packages[@]}" xvfb xdotool imagemagick python3 \
+  libfaketime
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DQUOMBEL_TESTS=OFF \
   -DQUOMBEL_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" -j"$(nproc)" --target quombel >/dev/null

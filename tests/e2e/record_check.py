@@ -32,7 +32,7 @@ import zlib
 
 from picture_check import ANSWERS, DRAWING_WAIT, PALETTE, RUNS, WAITS, expected_picture, \
     frozen_clock_env, tools_present
-from x_session import check, finish, process_state, start_x_server
+from x_session import check, finish, settle, start_x_server
 
 def read_recording(gif_picture, path, folder):
     """The recording's screen line, palette, frames and last picture; None
@@ -84,20 +84,6 @@ def start(program, args, display, faketime, clock, preexec=None):
     return subprocess.Popen([program, *args], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, env=frozen_clock_env(display, faketime, clock),
                             preexec_fn=preexec)
-
-
-def settle(process):
-    """Waits until the program sleeps with no CPU spent over a moment, twice."""
-    quiet = 0
-    deadline = time.monotonic() + 20
-    while quiet < 2 and time.monotonic() < deadline:
-        if process.poll() is not None:
-            return False
-        state, cpu = process_state(process.pid)
-        time.sleep(0.2)
-        again_state, again_cpu = process_state(process.pid)
-        quiet = quiet + 1 if state == again_state == "S" and cpu == again_cpu else 0
-    return quiet == 2
 
 
 def give(process, counts):

@@ -150,6 +150,21 @@ def process_state(pid):
     return fields[0], int(fields[11]) + int(fields[12])
 
 
+def settle(process, timeout=20):
+    """Waits until the program sleeps with no CPU spent over a moment, twice
+    in a row; False when it ended or never did."""
+    quiet = 0
+    deadline = time.monotonic() + timeout
+    while quiet < 2 and time.monotonic() < deadline:
+        if process.poll() is not None:
+            return False
+        state, cpu = process_state(process.pid)
+        time.sleep(0.2)
+        again_state, again_cpu = process_state(process.pid)
+        quiet = quiet + 1 if state == again_state == "S" and cpu == again_cpu else 0
+    return quiet == 2
+
+
 def settled_grab(process, window, env):
     """The window once the program waits and the picture has stopped changing."""
     return settled_shot(process, lambda: grab(window, env))

@@ -3,7 +3,8 @@
 // for the picture and the keyboard, SDL audio for the bell, the system clock.
 //
 // The files, by concern (the keys' codes, the picture's pixels and typed
-// text are shared with other backends: platform/keys, frame, font):
+// text are shared with other backends: platform/keys, frame, font; the
+// recording of what the window shows is platform/record's):
 // - here: desktop_platform, the Platform itself (its waits, the gathering of
 //   keys, when the picture is shown); event_bridge, the thread that wakes
 //   SDL's event wait for the terminal, standard input and signals.
