@@ -307,7 +307,7 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The window's surface is our own memory sent to the display, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (placement.kind == WindowKind::foreign) x11_catch_adopted_window_errors();
+  x11_catch_window_errors();
   int started = 0;
   {
     const QuietStderr quiet;

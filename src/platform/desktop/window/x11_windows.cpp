@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <cstdio>
 
@@ -16,7 +17,7 @@ struct XErrors {
   bool seen = false;  // by note_x_error
   unsigned long adopted = 0;
   bool adopted_gone = false;
-  XErrorHandler before_adoption = nullptr;
+  XErrorHandler before = nullptr;
   bool catching = false;
 };
 XErrors x_errors;
@@ -27,15 +28,19 @@ int note_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Errors about the adopted window mean that it is gone; any other is Xlib's
-// (or SDL's) as before.
-int note_adopted_window_error(Display* display, XErrorEvent* error) {
-  if (error->resourceid == x_errors.adopted &&
+// An event sent to a window that is gone reaches no one and needs nothing
+// done: SDL wakes its own wait by sending one to its window on a second
+// connection, which the server may take after the window is destroyed on the
+// first, as the program ends. Errors about the adopted window mean that it is
+// gone. Any other is Xlib's (or SDL's) as before.
+int note_window_error(Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+  if (x_errors.adopted != 0 && error->resourceid == x_errors.adopted &&
       (error->error_code == BadWindow || error->error_code == BadDrawable)) {
     x_errors.adopted_gone = true;
     return 0;
   }
-  return x_errors.before_adoption != nullptr ? x_errors.before_adoption(display, error) : 0;
+  return x_errors.before != nullptr ? x_errors.before(display, error) : 0;
 }
 
 std::string hex_id(unsigned long id) {
@@ -89,9 +94,9 @@ void x11_watch_adopted_window(SDL_Window* window, unsigned long id) {
   XFlush(display);
 }
 
-void x11_catch_adopted_window_errors() {
+void x11_catch_window_errors() {
   if (x_errors.catching) return;
-  x_errors.before_adoption = XSetErrorHandler(note_adopted_window_error);
+  x_errors.before = XSetErrorHandler(note_window_error);
   x_errors.catching = true;
 }
 

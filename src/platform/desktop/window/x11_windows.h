@@ -17,11 +17,13 @@ std::optional<unsigned long> x11_root_window(std::string& reason);
 // Whether the window exists on $DISPLAY; false with a reason when not.
 bool x11_window_exists(unsigned long id, std::string& reason);
 
-// An X error about the adopted window, which its owner may destroy at any
-// time, marks it gone rather than ending the process as Xlib would. Called
-// before SDL's video starts: SDL keeps the handler it finds and puts it back
-// as it closes its connections, when the last errors may still come in.
-void x11_catch_adopted_window_errors();
+// The X errors that say only that a window is gone do not end the process
+// as Xlib would: an event sent to a window already destroyed, and any error
+// about the adopted window, which its owner may destroy at any time and which
+// is then marked gone. Called before SDL's video starts: SDL keeps the
+// handler it finds and puts it back as it closes its connections, when the
+// last errors may still come in.
+void x11_catch_window_errors();
 
 // Asks for the adopted window's changes of size and its exposures, which SDL
 // does not ask for on a window it did not make, so that they come as SDL
