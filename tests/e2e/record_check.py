@@ -67,6 +67,9 @@ def check_recording(gif_picture, path, folder, label, pictures, last_picture):
           f"{label}: 640 x 480, looping, the program's 16 colours ({screen}, {len(palette)})")
     check(all(delay >= 2 for *_, delay, _, _ in frames[:-1]),
           f"{label}: every frame's delay is 2 hundredths or more")
+    # The program waited a moment at least with its last picture, however it ended.
+    check(frames[-1][4] >= 20, f"{label}: the last frame is held as long as it was shown "
+                               f"({frames[-1][4]} hundredths)")
     crcs = [frame[-1] for frame in frames]
     at = 0
     for count, picture in pictures:

@@ -17,9 +17,11 @@ namespace quombel {
 namespace {
 
 // Xlib reaches nothing of the program's but static storage; the lines are
-// written out in full beforehand, so that the ending needs nothing more.
+// written out in full beforehand, so that the ending needs nothing more than
+// the recording's finish, which writes and frees but allocates nothing.
 char lost_line[256] = {};
 char kept_line[512] = {};
+GifRecording* kept_recording = nullptr;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -42,6 +44,9 @@ void write_line(const char* line) {
 }
 
 [[noreturn]] void end_on_lost_display() {
+  if (kept_recording != nullptr) {
+    finish_recording(*kept_recording, std::chrono::steady_clock::now());
+  }
   give_back_terminal_now();
   write_line(kept_line);
   write_line(lost_line);
@@ -106,6 +111,10 @@ void watch_display_connection() {
 
 void end_if_display_lost(SDL_Window* window) {
   if (wayland_connection_broken(window)) end_on_lost_display();
+}
+
+void finish_on_lost_display(GifRecording* recording) {
+  kept_recording = recording;
 }
 
 void keep_line_for_lost_display(std::string_view line) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/record/gif_recording.h"
+
 namespace quombel {
 
 // Exit status after the connection to the display was lost: the number of a
@@ -29,11 +31,13 @@ std::string named_driver_reason(bool x11_named, bool wayland_named, std::string_
 std::string saver_needs_x_reason(unsigned long id, std::string_view driver);
 
 // Once SDL's video has started: should the connection to the display break,
-// the terminal is given back, standard error gets the line kept with
+// the recording (see finish_on_lost_display) is finished, the terminal is
+// given back, standard error gets the line kept with
 // keep_line_for_lost_display, if any, then one line saying which display's
-// connection was lost, and the process ends with kDisplayLostStatus. On X, Xlib tells of
-// the break (and would otherwise print its own message and end the process
-// with status 1); on Wayland, SDL asks to quit and end_if_display_lost looks.
+// connection was lost, and the process ends with kDisplayLostStatus. On X,
+// Xlib tells of the break (and would otherwise print its own message and end
+// the process with status 1); on Wayland, SDL asks to quit and
+// end_if_display_lost looks.
 void watch_display_connection();
 
 // Ends the process as above if SDL's request to quit came from a broken
@@ -43,5 +47,9 @@ void end_if_display_lost(SDL_Window* window);
 // The line that a stop shows on the picture, which should reach standard
 // error even when the display is lost before the stop's own ending.
 void keep_line_for_lost_display(std::string_view line);
+
+// The recording to finish, with the time its last frame was shown, when the
+// display is lost (none when null).
+void finish_on_lost_display(GifRecording* recording);
 
 }  // namespace quombel

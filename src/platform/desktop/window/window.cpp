@@ -330,6 +330,7 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
     return fail(window, reason, saver_needs_x_reason(placement.foreign_id, driver));
   }
   watch_display_connection();
+  finish_on_lost_display(window.recording);
 
   window.window = create_placed_window(placement, reason);
   if (window.window == nullptr) return fail(window, reason, reason);
