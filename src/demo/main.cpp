@@ -14,26 +14,6 @@
 #include "services/services.h"
 #include "services/stop/stop.h"
 
-namespace {
-
-quombel::WindowPlacement placement_of(const quombel::Options& options) {
-  using quombel::Presentation;
-  using quombel::WindowKind;
-  switch (options.presentation) {
-    case Presentation::window:
-      break;
-    case Presentation::full_screen:
-      return {WindowKind::full_screen, 0};
-    case Presentation::foreign_window:
-      return {WindowKind::foreign, options.window_id};
-    case Presentation::root_window:
-      return {WindowKind::foreign, 0};
-  }
-  return {};
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // The options are settled before anything opens.
   const quombel::OptionsOutcome options =
@@ -59,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    platform = quombel::make_desktop_platform(placement_of(options.options), std::move(recording));
+    platform = quombel::make_desktop_platform(options.options.placement, std::move(recording));
     // Answers given in advance are typed through a layer of their own; without
     // them the services talk to the platform directly, as the main loop's key
     // check is hot.

@@ -41,20 +41,34 @@ std::vector<std::string> split_answers(std::string_view list) {
   }
 }
 
-// Why a list of answers cannot be typed as it stands; empty when it can. The
-// dialogue takes four accepted answers: anything after the fourth would be
-// typed into the drawing as keys.
+// The dialogue asks each question until an answer is accepted: of a list of
+// answers it takes those up to the fourth accepted one.
+struct TakenAnswers {
+  std::size_t count = 0;
+  std::size_t accepted = 0;
+};
+TakenAnswers taken_answers(const std::vector<std::string>& answers) {
+  TakenAnswers taken;
+  for (const std::string& answer : answers) {
+    if (taken.accepted == kQuestions) break;
+    ++taken.count;
+    if (parse_number(answer).accepted) ++taken.accepted;
+  }
+  return taken;
+}
+
+// Why a list of answers cannot be typed as it stands; empty when it can. An
+// answer after those the dialogue takes would be typed into the drawing as keys.
 std::string answers_fault(const std::vector<std::string>& answers) {
   static_assert(kEntryLimit == 255, "the line below names the entry's limit");
-  std::size_t accepted = 0;
-  for (const std::string& answer : answers) {
-    for (const char c : answer) {
+  const std::size_t taken = taken_answers(answers).count;
+  for (std::size_t at = 0; at < answers.size(); ++at) {
+    for (const char c : answers[at]) {
       const auto code = static_cast<unsigned char>(c);
       if (code < 32 || code == 127) return "an answer holds a control character";
     }
-    if (answer.size() > kEntryLimit) return "an answer is longer than 255 characters";
-    if (accepted == kQuestions) return "more than four answers";
-    if (parse_number(answer).accepted) ++accepted;
+    if (answers[at].size() > kEntryLimit) return "an answer is longer than 255 characters";
+    if (at == taken) return "more than four answers";
   }
   return "";
 }
@@ -104,8 +118,8 @@ std::string saver_answers_text() {
 
 }  // namespace
 
-bool is_screen_saver(Presentation presentation) {
-  return presentation == Presentation::foreign_window || presentation == Presentation::root_window;
+bool is_screen_saver(const WindowPlacement& placement) {
+  return placement.kind == WindowKind::foreign;
 }
 
 std::optional<unsigned long> parse_window_id(std::string_view text) {
@@ -236,10 +250,9 @@ OptionsOutcome decide_options(const CommandLine& line) {
                   (root ? "--root" : "--window-id"));
   }
   if (full_screen) {
-    options.presentation = Presentation::full_screen;
+    options.placement = {WindowKind::full_screen, 0};
   } else if (window_id) {
-    options.presentation = Presentation::foreign_window;
-    options.window_id = *window_id;
+    options.placement = {WindowKind::foreign, *window_id};
   } else if (line.saver_window && !line.saver_window->empty()) {
     // A screen saver names its window in the environment, and may add --root
     // all the same, as it does for every program it starts. Without --root
@@ -249,27 +262,22 @@ OptionsOutcome decide_options(const CommandLine& line) {
     const std::string fault =
         "XSCREENSAVER_WINDOW: " + quoted_word(*line.saver_window) + " is not a window id";
     if (window_id) {
-      options.presentation = Presentation::foreign_window;
-      options.window_id = *window_id;
+      options.placement = {WindowKind::foreign, *window_id};
     } else if (root) {
       return refuse(fault);
     } else {
       outcome.notes = std::string(kName) + ": " + fault + "; it was left aside\n";
     }
   } else if (root) {
-    options.presentation = Presentation::root_window;
+    options.placement = {WindowKind::foreign, 0};
   }
   return outcome;
 }
 
 std::vector<std::string> entries_to_type(const Options& options) {
   std::vector<std::string> entries = options.answers;
-  if (!is_screen_saver(options.presentation)) return entries;
-  std::size_t accepted = 0;
-  for (const std::string& entry : entries) {
-    if (parse_number(entry).accepted) ++accepted;
-  }
-  for (std::size_t question = accepted; question < kQuestions; ++question) {
+  if (!is_screen_saver(options.placement)) return entries;
+  for (std::size_t question = taken_answers(entries).accepted; question < kQuestions; ++question) {
     entries.emplace_back(kSaverAnswers[question]);
   }
   return entries;

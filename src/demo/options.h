@@ -10,19 +10,12 @@
 
 #include "platform/command_words.h"
 #include "platform/platform.h"
+#include "platform/window_kind.h"
 
 namespace quombel {
 
-enum class Presentation {
-  window,          // a window on the desktop, as the program has always shown
-  full_screen,     // the desktop's whole screen
-  foreign_window,  // a window another program made: a screen saver's
-  root_window,     // the screen's root window, when no screen saver names one
-};
-
 struct Options {
-  Presentation presentation = Presentation::window;
-  unsigned long window_id = 0;       // for a foreign window
+  WindowPlacement placement;         // the screen's root window when foreign with id 0
   std::vector<std::string> answers;  // entries to type, in order
   std::optional<TimeOfDay> time;     // seeds the generator instead of the clock
   std::string record;                // the file to record what is shown into; none when empty
@@ -30,7 +23,7 @@ struct Options {
 
 // Whether the picture goes to a window of another program's, where no one
 // can answer: the dialogue then takes its missing answers from the defaults.
-bool is_screen_saver(Presentation presentation);
+bool is_screen_saver(const WindowPlacement& placement);
 
 // The screen saver's answers: small circles, all colours, a long idle delay
 // (about 20 ms) that keeps the processor mostly idle, and the busiest rules.

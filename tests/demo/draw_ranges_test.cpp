@@ -1,8 +1,11 @@
-// The rules take floor(rnd x range) in integers; for every range they draw
-// from and every state of the generator, that is the number the product in
-// double gives.
+// The rules take floor(rnd x range) in integers; for every state of the
+// generator, that is the number the product in double gives, at the ends of
+// the ranges draw_below takes and at every range the rules draw from.
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 #include "demo/draw_ranges.h"
 #include "platform/memory/memory_platform.h"
@@ -13,7 +16,13 @@ namespace quombel {
 namespace {
 
 TEST(DrawRanges, IntegersGiveTheFloorOfTheProductForEveryState) {
-  for (const std::uint32_t range : kDrawRanges) {
+  // The rules' tests, the circle's centre and radius, the corners of lines
+  // and boxes, the sweep's step, the colours, the burst's lines.
+  constexpr std::uint32_t kRulesRanges[] = {6,  11, 16,  50,  10000, 9999999, 50000, 20000, 600,
+                                            20, 15, 750, 500, 7,     1000,    700,   200};
+  std::vector<std::uint32_t> ranges = {1, kMostWholeRange};
+  ranges.insert(ranges.end(), std::begin(kRulesRanges), std::end(kRulesRanges));
+  for (const std::uint32_t range : ranges) {
     SCOPED_TRACE(range);
     std::uint32_t wrong = 0;
     for (std::uint32_t state = 0; state < (1u << 24); ++state) {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     std::fputs(options.err.c_str(), stderr);
     return 2;
   }
-  if (request.saver) options.options.presentation = quombel::Presentation::foreign_window;
+  if (request.saver) options.options.placement.kind = quombel::WindowKind::foreign;
   quombel::PageRun platform(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   platform.attended = !request.saver;
   const std::vector<std::string> entries = quombel::entries_to_type(options.options);

@@ -9,8 +9,8 @@
 //   keys, when the picture is shown); event_bridge, the thread that wakes
 //   SDL's event wait for the terminal, standard input and signals.
 // - window/: window, the SDL window and how the picture fills it;
-//   window_kind, window_placement, x11_windows, where it comes from (on the
-//   desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
+//   window_placement, x11_windows, the window placed (platform/window_kind.h:
+//   on the desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
 //   display_connection, the display that could not be reached or was lost;
 //   display_path, the window's own surface or a GPU renderer; sdl_keys, SDL's
 //   keys named as a PC keyboard's and its events read; bell, the beep.
@@ -24,7 +24,7 @@
 
 #include <memory>
 
-#include "platform/desktop/window/window_kind.h"
+#include "platform/window_kind.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recording.h"
 

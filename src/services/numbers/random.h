@@ -30,9 +30,12 @@ inline Single random_fraction(std::uint32_t state) {
   return static_cast<Single>(state) / 16777216.0f;
 }
 
-// floor(random_fraction(state) x range) for a whole range from 1 to 2^29,
-// in integers: the state over 2^24 times the range is exact in double (at
-// most 53 bits), so its floor is the top bits of state x range.
+// The largest range random_whole takes.
+inline constexpr std::uint32_t kMostWholeRange = 1u << 29;
+
+// floor(random_fraction(state) x range) for a whole range from 1 to
+// kMostWholeRange, in integers: the state over 2^24 times the range is exact
+// in double (at most 53 bits), so its floor is the top bits of state x range.
 inline double random_whole(std::uint32_t state, std::uint32_t range) {
   return static_cast<double>((std::uint64_t{state} * range) >> 24);
 }
@@ -45,7 +48,7 @@ inline Single rnd(Services& services) {
 }
 
 // Advances the state one step and answers floor(rnd x range), for a whole
-// range from 1 to 2^29.
+// range from 1 to kMostWholeRange.
 inline double rnd_below(Services& services, std::uint32_t range) {
   std::uint32_t& state = services.numbers.random_state;
   state = next_random_state(state);

@@ -101,17 +101,16 @@ void record_shown(Window& window, MonotonicTime now) {
 
 // The surface path: the changed rows are converted, magnified and sent
 // straight into the window's surface, and only they go to the display.
-// False when they could not be drawn, though taken as shown.
-bool draw_on_surface(Window& window, bool whole) {
+// Answers what was drawn into; none when the rows could not be drawn,
+// though taken as shown.
+const void* draw_on_surface(Window& window) {
   SDL_Surface* surface = window_surface(window);
-  if (surface == nullptr) return false;
-  // A surface made anew (the window was resized) starts with nothing in it.
-  whole = whole || surface->pixels != window.drawn_pixels;
-  window.drawn_pixels = surface->pixels;
+  if (surface == nullptr) return nullptr;
+  const bool whole = window.drawn_into == nullptr || surface->pixels != window.drawn_into;
   const ScreenRect place = picture_rect(surface->w, surface->h);
   const int bands = rows_to_draw(window, whole);
-  if (bands == 0) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (bands == 0) return surface->pixels;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
   if (whole) {
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
     for (const ScreenRect& border : border_rects(surface->w, surface->h, place)) {
@@ -133,7 +132,7 @@ bool draw_on_surface(Window& window, bool whole) {
   } else if (count > 0) {
     SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
   }
-  return true;
+  return surface->pixels;
 }
 
 // The part of the area that the band's picture rows cover where place puts them.
@@ -154,16 +153,17 @@ void fill_black(const PixelTarget& target, const ScreenRect& area) {
 
 // The Wayland path: the rows that changed since the buffer at hand was last
 // drawn are drawn into it, and those that changed since the last buffer shown
-// are named to the compositor. False when the compositor holds every buffer,
-// though taken as shown.
-bool draw_on_wayland_buffers(Window& window, bool whole) {
+// are named to the compositor. Answers as draw_on_surface: none when the
+// compositor holds every buffer.
+const void* draw_on_wayland_buffers(Window& window) {
+  const bool whole = window.drawn_into == nullptr;
   int width = 0;
   int height = 0;
   SDL_GetWindowSizeInPixels(window.window, &width, &height);
   WaylandBuffer* buffer = free_wayland_buffer(window.wayland, width, height);
-  if (buffer == nullptr) return false;
+  if (buffer == nullptr) return nullptr;
   const int bands = rows_to_draw(window, whole);
-  if (bands == 0) return true;
+  if (bands == 0) return &window.wayland;
   const ScreenRect place = picture_rect(width, height);
   const PixelTarget target{buffer->pixels, width, width, height};
   RowBands own{};
@@ -189,19 +189,20 @@ bool draw_on_wayland_buffers(Window& window, bool whole) {
     }
   }
   show_wayland_buffer(window.wayland, *buffer, changed.data(), count);
-  return true;
+  return &window.wayland;
 }
 
 // The renderer path: the changed rows go into the texture, which the
-// renderer scales into the window. False as draw_on_surface.
-bool draw_with_renderer(Window& window, bool whole) {
+// renderer scales into the window. Answers as draw_on_surface.
+const void* draw_with_renderer(Window& window) {
+  const bool whole = window.drawn_into == nullptr;
   const int bands = rows_to_draw(window, whole);
   for (int i = 0; i < bands; ++i) {
     const RowBand band = window.bands[i];
     const SDL_Rect rows{0, band.first, kPictureWidth, band.count};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return nullptr;
     const PixelTarget target{static_cast<std::uint32_t*>(pixels), pitch / 4, kPictureWidth,
                              band.count};
     draw_picture_rows(window.source.attributes + band.first * kPictureWidth, window.colours,
@@ -209,7 +210,7 @@ bool draw_with_renderer(Window& window, bool whole) {
                       target);
     SDL_UnlockTexture(window.texture);
   }
-  if (bands == 0 && !whole) return true;
+  if (bands == 0 && !whole) return window.texture;
   SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
   SDL_RenderClear(window.renderer);
   int width = 0;
@@ -220,7 +221,7 @@ bool draw_with_renderer(Window& window, bool whole) {
   const SDL_Rect target = sdl_rect(picture_rect(width, height));
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
-  return true;
+  return window.texture;
 }
 
 bool has_gpu_device() {
@@ -357,9 +358,8 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   }
   window.source = source;
   window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
-  window.drawn_pixels = nullptr;
   window.shown_revision.reset();
-  window.stale = true;
+  window.drawn_into = nullptr;
   window.keys = KeyTextReader{};
   window.close_requested = false;
   if (window.kind != WindowKind::foreign) SDL_StartTextInput();
@@ -378,22 +378,20 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   if (!window_is_open(window)) return;
   const std::uint32_t revision = *window.source.revision;
   const bool changed = changed_since_shown(window);
-  if (!changed && !window.stale) return;
+  if (!changed && window.drawn_into != nullptr) return;
   if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
   window.bands_taken = 0;
-  const bool drawn = window.renderer != nullptr ? draw_with_renderer(window, window.stale)
-                     : wayland_buffers_open(window.wayland)
-                         ? draw_on_wayland_buffers(window, window.stale)
-                         : draw_on_surface(window, window.stale);
+  // Rows taken as shown but not drawn are drawn with all the others next time.
+  window.drawn_into = window.renderer != nullptr             ? draw_with_renderer(window)
+                      : wayland_buffers_open(window.wayland) ? draw_on_wayland_buffers(window)
+                                                             : draw_on_surface(window);
   record_shown(window, now);
   window.shown_revision = revision;
-  // Rows taken as shown but not drawn are drawn with all the others next time.
-  window.stale = !drawn;
   window.last_shown = now;
 }
 
 std::optional<MonotonicTime> window_refresh_due(const Window& window) {
-  if (!window_is_open(window) || (!changed_since_shown(window) && !window.stale)) {
+  if (!window_is_open(window) || (!changed_since_shown(window) && window.drawn_into != nullptr)) {
     return std::nullopt;
   }
   return window.last_shown + kFramePeriod;
@@ -416,7 +414,7 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          window.stale = true;
+          window.drawn_into = nullptr;
           break;
         default:
           break;
@@ -425,7 +423,7 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       window.shown_revision.reset();  // the texture's content may be lost
-      window.stale = true;
+      window.drawn_into = nullptr;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

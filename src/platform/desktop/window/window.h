@@ -35,9 +35,13 @@ struct Window {
   std::vector<std::uint8_t> shown;              // the attributes as last drawn
   RowBands bands{};                             // the rows that changed since then
   int bands_taken = 0;                          // how many of them the last refresh took
-  const void* drawn_pixels = nullptr;           // the surface's memory when it was drawn whole
   std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
-  bool stale = true;                            // the window must be drawn again, whole
+  // What the picture was last drawn whole into and has since been kept up to
+  // date in: the surface's memory, the Wayland buffers or the texture. None
+  // when the window must
+  // be drawn again, whole; a surface made anew (the window was resized)
+  // starts with nothing in it, so it is drawn whole too.
+  const void* drawn_into = nullptr;
   MonotonicTime last_shown{};
   KeyTextReader keys;
   bool close_requested = false;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/desktop/window/window_kind.h"
+#include "platform/window_kind.h"
 
 namespace quombel {
 

@@ -17,7 +17,7 @@ int main() {
   const quombel::PageRequest request = quombel::read_page_address(quombel::page_address());
   quombel::OptionsOutcome options = quombel::decide_options(request.line);
   // The page is the screen saver's own: no one answers, keys are not ours.
-  if (request.saver) options.options.presentation = quombel::Presentation::foreign_window;
+  if (request.saver) options.options.placement.kind = quombel::WindowKind::foreign;
   const std::unique_ptr<quombel::Platform> platform =
       quombel::make_browser_platform(request.saver, options.options.time);
   if (!options.run) {

@@ -123,40 +123,39 @@ TEST(CommandLine, WhereThePictureGoes) {
   struct Case {
     std::vector<std::string> words;
     std::optional<std::string> saver_window;
-    Presentation presentation;
-    unsigned long window_id;
+    WindowKind kind;
+    unsigned long foreign_id;
   };
   const std::vector<Case> cases = {
-      {{}, std::nullopt, Presentation::window, 0},
-      {{"-a", "1"}, std::nullopt, Presentation::window, 0},
-      {{"-f"}, std::nullopt, Presentation::full_screen, 0},
-      {{"--fullscreen", "--fullscreen"}, std::nullopt, Presentation::full_screen, 0},
-      {{"--root"}, std::nullopt, Presentation::root_window, 0},
-      {{"--window-id=0x1c00005"}, std::nullopt, Presentation::foreign_window, 0x1C00005},
-      {{"--window-id", "29360133"}, std::nullopt, Presentation::foreign_window, 29360133},
-      {{"--window-id=0XFFFFFFFF"}, std::nullopt, Presentation::foreign_window, 0xFFFFFFFF},
+      {{}, std::nullopt, WindowKind::own, 0},
+      {{"-a", "1"}, std::nullopt, WindowKind::own, 0},
+      {{"-f"}, std::nullopt, WindowKind::full_screen, 0},
+      {{"--fullscreen", "--fullscreen"}, std::nullopt, WindowKind::full_screen, 0},
+      {{"--root"}, std::nullopt, WindowKind::foreign, 0},
+      {{"--window-id=0x1c00005"}, std::nullopt, WindowKind::foreign, 0x1C00005},
+      {{"--window-id", "29360133"}, std::nullopt, WindowKind::foreign, 29360133},
+      {{"--window-id=0XFFFFFFFF"}, std::nullopt, WindowKind::foreign, 0xFFFFFFFF},
       // The screen saver's window from the environment, unless an option says otherwise.
-      {{}, "0x400007", Presentation::foreign_window, 0x400007},
-      {{"--root"}, "0x400007", Presentation::foreign_window, 0x400007},
-      {{"--window-id=9"}, "0x400007", Presentation::foreign_window, 9},
-      {{"-f"}, "0x400007", Presentation::full_screen, 0},
+      {{}, "0x400007", WindowKind::foreign, 0x400007},
+      {{"--root"}, "0x400007", WindowKind::foreign, 0x400007},
+      {{"--window-id=9"}, "0x400007", WindowKind::foreign, 9},
+      {{"-f"}, "0x400007", WindowKind::full_screen, 0},
       // An empty one names no window.
-      {{}, "", Presentation::window, 0},
-      {{"--root"}, "", Presentation::root_window, 0},
+      {{}, "", WindowKind::own, 0},
+      {{"--root"}, "", WindowKind::foreign, 0},
       // One that is no window id, given no --root: warned of, and left aside.
-      {{}, "none", Presentation::window, 0},
-      {{"-a", "1"}, "0x", Presentation::window, 0},
-      {{"--window-id=9"}, "none", Presentation::foreign_window, 9},
+      {{}, "none", WindowKind::own, 0},
+      {{"-a", "1"}, "0x", WindowKind::own, 0},
+      {{"--window-id=9"}, "none", WindowKind::foreign, 9},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& word : c.words) line += " " + word;
     const OptionsOutcome outcome = outcome_of(c.words, c.saver_window);
     ASSERT_TRUE(outcome.run) << line << outcome.err;
-    EXPECT_EQ(outcome.options.presentation, c.presentation) << line;
-    EXPECT_EQ(outcome.options.window_id, c.window_id) << line;
-    const bool warned =
-        c.saver_window && !c.saver_window->empty() && c.presentation == Presentation::window;
+    EXPECT_EQ(outcome.options.placement.kind, c.kind) << line;
+    EXPECT_EQ(outcome.options.placement.foreign_id, c.foreign_id) << line;
+    const bool warned = c.saver_window && !c.saver_window->empty() && c.kind == WindowKind::own;
     EXPECT_EQ(outcome.notes, warned ? "quombel: XSCREENSAVER_WINDOW: '" + *c.saver_window +
                                           "' is not a window id; it was left aside\n"
                                     : "")
@@ -282,8 +281,10 @@ TEST(EntriesToType, ScreenSaverFillsTheQuestionsLeftFromItsDefaults) {
   options.answers = {"x", "7"};
   EXPECT_EQ(entries_to_type(options), (std::vector<std::string>{"x", "7"}))
       << "with a user the questions left are asked";
-  for (const Presentation saver : {Presentation::root_window, Presentation::foreign_window}) {
-    options.presentation = saver;
+  // The root window, and a screen saver's.
+  for (const WindowPlacement saver :
+       {WindowPlacement{WindowKind::foreign, 0}, WindowPlacement{WindowKind::foreign, 0x400007}}) {
+    options.placement = saver;
     EXPECT_EQ(
         entries_to_type(options),
         (std::vector<std::string>{"x", "7", std::string(kSaverAnswers[1]),
