@@ -108,8 +108,10 @@ class Run:
     wait for standard input at its first quiet pass.)"""
 
     def __init__(self, program, env):
+        """program: its path, or a command that runs it (the Windows one under Wine)."""
         self.terminal, slave = pty.openpty()
-        self.process = subprocess.Popen([program], stdin=slave, stdout=slave, stderr=slave,
+        command = program if isinstance(program, list) else [program]
+        self.process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
                                         env=env, start_new_session=True)
         os.close(slave)
         self.pid = self.process.pid

@@ -17,3 +17,9 @@ web_packages=(cmake make clang-16 lld-16 wasi-libc libc++-16-dev-wasm32 libc++ab
   libclang-rt-16-dev-wasm32 binaryen console-data python3)
 # Its tests: Chromium, driven from Node (npm only where Node came without it).
 web_test_packages=(chromium nodejs)
+# The Windows program (scripts/windows.sh), and what its tests under Wine add:
+# GoogleTest's sources built with the cross compiler, zlib for the font
+# files' tests, Wine on a private X server with a window manager.
+windows_packages=(g++-mingw-w64-x86-64-posix cmake make console-data zip)
+windows_test_packages=(googletest libz-mingw-w64-dev wine64 xvfb openbox xdotool imagemagick
+  python3)

@@ -9,7 +9,8 @@ source "$root/scripts/packages.sh"
 npm=()
 command -v npm >/dev/null || npm=(npm)
 "$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages[@]}" \
-  "${package_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" "${npm[@]}"
+  "${package_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" "${npm[@]}" \
+  "${windows_packages[@]}" "${windows_test_packages[@]}"
 
 build="$root/build/test"
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_WERROR=ON)

@@ -9,8 +9,8 @@
 #include "demo/flow.h"
 #include "demo/options.h"
 #include "demo/typed_answers.h"
+#include "platform/command_line/command_line.h"
 #include "platform/desktop/desktop_platform.h"
-#include "platform/desktop/process/command_line.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
 

@@ -19,8 +19,9 @@
 //   terminal's bytes as presses; stdin_buffer, standard input read ahead
 //   when it is not the console.
 // - process/: signals, noted for the program to end in its own time;
-//   sanitizer, what a sanitizer build changes; command_line, the options in
-//   GNU style; quiet_stderr, libraries' own complaints kept off the terminal.
+//   sanitizer, what a sanitizer build changes; quiet_stderr, libraries' own
+//   complaints kept off the terminal. The options in GNU style are read by
+//   platform/command_line, which the Windows program shares.
 
 #include <memory>
 

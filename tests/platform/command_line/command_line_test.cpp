@@ -1,4 +1,4 @@
-#include "platform/desktop/process/command_line.h"
+#include "platform/command_line/command_line.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

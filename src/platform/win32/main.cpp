@@ -1,0 +1,171 @@
+// quombel on Windows: the program (quombel.exe) and the same file as a screen
+// saver (quombel.scr), which Windows starts with /s, /p HWND or /c.
+
+#include <windows.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "demo/flow.h"
+#include "demo/options.h"
+#include "demo/typed_answers.h"
+#include "platform/command_line/command_line.h"
+#include "platform/win32/saver_command.h"
+#include "platform/win32/saver_settings.h"
+#include "platform/win32/settings_dialog.h"
+#include "platform/win32/win32_platform.h"
+#include "services/input/number_parse.h"
+#include "services/services.h"
+#include "services/stop/stop.h"
+
+namespace {
+
+std::string utf8_of(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+  out.resize(out.size() - 1);
+  return out;
+}
+
+bool named_scr(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c | 0x20);
+  return end == ".scr";
+}
+
+// A program of the windowing subsystem started from a console writes to
+// that console, when it has no other standard output.
+void attach_parent_console() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) AttachConsole(ATTACH_PARENT_PROCESS);
+}
+
+void write_to(DWORD which, std::string_view text) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD wrote = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && !text.empty()) {
+    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
+  }
+}
+
+// The run as on the desktop: answers given in advance typed through a layer
+// of their own, the clock's seed replaced by --time's.
+int run(const quombel::WindowPlace& place, const quombel::OptionsOutcome& options) {
+  const std::vector<std::string> entries = quombel::entries_to_type(options.options);
+  std::unique_ptr<quombel::Platform> platform;
+  std::unique_ptr<quombel::Platform> typed;
+  std::unique_ptr<quombel::Services> services;
+  try {
+    platform = quombel::make_win32_platform(place);
+    if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
+    services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
+    services->numbers.given_time = options.options.time;
+    services->stop.notes = options.notes;
+    quombel::run_demo(*services);
+  } catch (const std::bad_alloc&) {
+    if (!platform) {
+      write_to(STD_OUTPUT_HANDLE, quombel::kOutOfMemoryLine);
+      return quombel::kOutOfMemoryStatus;
+    }
+    quombel::out_of_memory_stop(*platform, services.get());
+  }
+  return 0;
+}
+
+// The stored answers, and the screen saver's own for those not stored.
+quombel::SaverAnswers saver_answers() {
+  const auto stored = quombel::read_saver_answers();
+  quombel::SaverAnswers answers;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    answers[i] = stored[i].value_or(std::string(quombel::kSaverAnswers[i]));
+  }
+  return answers;
+}
+
+std::string answers_fault(const quombel::SaverAnswers& answers) {
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (!quombel::parse_number(answers[i]).accepted) {
+      return "Answer " + std::to_string(i + 1) + " ('" + answers[i] + "') is not a number.";
+    }
+  }
+  return "";
+}
+
+int run_settings(HWND owner) {
+  const std::array<std::string_view, 4> questions = {quombel::kPrompts[0], quombel::kPrompts[1],
+                                                     quombel::kPrompts[2], quombel::kPrompts[3]};
+  const auto taken = quombel::run_settings_dialog(owner, questions, saver_answers(), answers_fault);
+  if (taken && !quombel::write_saver_answers(*taken)) {
+    MessageBoxW(owner, L"The settings cannot be stored.", L"quombel", MB_OK | MB_ICONERROR);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** wargv) {
+  attach_parent_console();
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(utf8_of(wargv[i]));
+  const std::string program = argc > 0 ? utf8_of(wargv[0]) : std::string("quombel");
+
+  const quombel::SaverCommand saver = quombel::read_saver_command(words, named_scr(program));
+  if (!saver.complaint.empty()) {
+    write_to(STD_ERROR_HANDLE, "quombel: " + saver.complaint + "\n");
+    return 2;
+  }
+  const auto window = reinterpret_cast<HWND>(saver.window);
+  switch (saver.action) {
+    case quombel::SaverAction::settings:
+      return run_settings(window);
+    case quombel::SaverAction::run:
+    case quombel::SaverAction::preview: {
+      const quombel::SaverAnswers answers = saver_answers();
+      quombel::OptionsOutcome options;
+      options.options.answers.assign(answers.begin(), answers.end());
+      const quombel::WindowPlace place{saver.action == quombel::SaverAction::run
+                                           ? quombel::WindowMode::saver
+                                           : quombel::WindowMode::preview,
+                                       window};
+      return run(place, options);
+    }
+    case quombel::SaverAction::none:
+      break;
+  }
+
+  std::vector<char*> argv;
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), words.begin(), words.end());
+  for (std::string& word : all) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const quombel::OptionsOutcome options = quombel::decide_options(
+      quombel::read_command_line(static_cast<int>(all.size()), argv.data()));
+  if (!options.run) {
+    write_to(STD_OUTPUT_HANDLE, options.out);
+    write_to(STD_ERROR_HANDLE, options.err);
+    return options.status;
+  }
+  if (!options.options.record.empty()) {
+    write_to(STD_ERROR_HANDLE, "quombel: --record is for the Linux program only\n");
+    return 2;
+  }
+  quombel::WindowPlace place;
+  switch (options.options.placement.kind) {
+    case quombel::WindowKind::own:
+      break;
+    case quombel::WindowKind::full_screen:
+      place.mode = quombel::WindowMode::full_screen;
+      break;
+    case quombel::WindowKind::foreign:
+      write_to(STD_ERROR_HANDLE,
+               "quombel: --root and --window-id are for X; on Windows the screen saver runs "
+               "with /s\n");
+      return 2;
+  }
+  return run(place, options);
+}

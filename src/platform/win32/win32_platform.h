@@ -1,0 +1,29 @@
+#pragma once
+// The Windows platform: a window for the picture and the keyboard, the
+// system's clocks and waits, standard input read ahead when it is piped, the
+// console's Ctrl+C, the bell, and the console font carried in the program.
+//
+// The files of this folder, by concern:
+// - win32_platform: the Platform itself; its waits and when the picture is shown.
+// - window: the window in each of its modes and how the picture fills it.
+// - win32_keys: key messages made PC key presses (through the shared codes).
+// - stdin_reader, console_signals: piped standard input; Ctrl+C and the
+//   console's other ends taken as signals.
+// - embedded_font: the console font inside the program.
+// - saver_command, saver_settings, settings_dialog: the screen saver's
+//   command line, its answers kept in the registry, and the dialog that sets them.
+// - main.cpp: the entry, for quombel.exe and quombel.scr alike.
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/win32/window.h"
+
+namespace quombel {
+
+// In the screen saver's modes the platform takes no keys as presses (any
+// input ends the saver, or the preview takes none), leaves standard input
+// alone, and no one is there to answer.
+std::unique_ptr<Platform> make_win32_platform(const WindowPlace& place = {});
+
+}  // namespace quombel

@@ -1,0 +1,387 @@
+#include "platform/win32/window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quombel {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"quombel";
+constexpr wchar_t kTitle[] = L"quombel";
+constexpr DWORD kOwnStyle = WS_OVERLAPPEDWINDOW;
+// Windows sends a pointer move when the saver's window appears, and a hand
+// resting on the mouse makes small ones: only a larger move is the user's.
+constexpr int kPointerSlack = 4;
+
+Window* window_of(HWND handle) {
+  return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+FramePalette palette_of(const std::array<Rgb, 16>& palette) {
+  FramePalette colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = (std::uint32_t{palette[i].red} << 16) | (std::uint32_t{palette[i].green} << 8) |
+                 palette[i].blue;
+  }
+  return colours;
+}
+
+BITMAPINFO rows_info(int count) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kPictureWidth;
+  info.bmiHeader.biHeight = -count;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+SIZE client_size(HWND handle) {
+  RECT client{};
+  GetClientRect(handle, &client);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+// Puts picture rows first to first + count - 1, as they are in pixels, where
+// the picture goes in the window.
+void put_rows(const Window& window, HDC dc, const ScreenRect& place, int first, int count) {
+  const int scale = place.width / kPictureWidth;
+  const BITMAPINFO info = rows_info(count);
+  StretchDIBits(dc, place.x, place.y + first * scale, kPictureWidth * scale, count * scale, 0, 0,
+                kPictureWidth, count, window.pixels.data() + first * kPictureWidth, &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
+void fill_black(HDC dc, const ScreenRect& r) {
+  if (r.width == 0) return;
+  const RECT area{r.x, r.y, r.x + r.width, r.y + r.height};
+  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// The whole window: the picture as last shown and its black border.
+void paint_whole(const Window& window, HDC dc) {
+  const SIZE size = client_size(window.handle);
+  if (window.place.mode == WindowMode::preview) {
+    const ScreenRect fit = preview_rect(size.cx, size.cy);
+    fill_black(dc, ScreenRect{0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy)});
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    const BITMAPINFO info = rows_info(kPictureHeight);
+    StretchDIBits(dc, fit.x, fit.y, fit.width, fit.height, 0, 0, kPictureWidth, kPictureHeight,
+                  window.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  const ScreenRect place = picture_rect(size.cx, size.cy);
+  for (const ScreenRect& border : border_rects(size.cx, size.cy, place)) fill_black(dc, border);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  put_rows(window, dc, place, 0, kPictureHeight);
+}
+
+void convert_rows(Window& window, RowBand band) {
+  for (int y = band.first; y < band.first + band.count; ++y) {
+    convert_row(window.source.attributes + y * kPictureWidth, kPictureWidth, window.colours, 1,
+                window.pixels.data() + y * kPictureWidth);
+  }
+}
+
+Win32Modifiers held_modifiers() {
+  const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+  return Win32Modifiers{down(VK_SHIFT), down(VK_CONTROL), down(VK_MENU), down(VK_LMENU),
+                        (GetKeyState(VK_NUMLOCK) & 1) != 0};
+}
+
+Win32Key key_of(WPARAM wparam, LPARAM lparam) {
+  Win32Key key;
+  key.virtual_key = static_cast<unsigned>(wparam);
+  key.scan = static_cast<unsigned>((lparam >> 16) & 0xFF);
+  key.extended = ((lparam >> 24) & 1) != 0;
+  key.layout_character = MapVirtualKeyW(key.virtual_key, MAPVK_VK_TO_CHAR) & 0x7FFF;
+  return key;
+}
+
+void switch_full_screen(Window& window) {
+  HWND handle = window.handle;
+  if (!window.full_screen) {
+    GetWindowRect(handle, &window.restored_rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowLongPtrW(handle, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowPos(handle, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  } else {
+    const RECT& r = window.restored_rect;
+    SetWindowLongPtrW(handle, GWL_STYLE, kOwnStyle | WS_VISIBLE);
+    SetWindowPos(handle, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  }
+  window.full_screen = !window.full_screen;
+  InvalidateRect(handle, nullptr, FALSE);
+}
+
+// The screen saver ends on the user's first sign of life.
+bool ends_saver(Window& window, UINT message, LPARAM lparam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      return true;
+    case WM_MOUSEMOVE: {
+      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      if (!window.first_pointer) {
+        window.first_pointer = at;
+        return false;
+      }
+      return std::abs(at.x - window.first_pointer->x) > kPointerSlack ||
+             std::abs(at.y - window.first_pointer->y) > kPointerSlack;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+  Window* window = window_of(handle);
+  if (window == nullptr) return DefWindowProcW(handle, message, wparam, lparam);
+  if (window->input_ends && ends_saver(*window, message, lparam)) {
+    window->close_requested = true;
+    return 0;
+  }
+  switch (message) {
+    case WM_CLOSE:
+      window->close_requested = true;
+      return 0;
+    case WM_DESTROY:
+      // The preview's owner took its window away, and ours with it.
+      if (window->place.mode == WindowMode::preview) window->close_requested = true;
+      window->handle = nullptr;
+      window->dc = nullptr;
+      SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(handle, &paint);
+      if (window->drawn_once) paint_whole(*window, dc);
+      EndPaint(handle, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel
+    case WM_SETCURSOR:
+      if (window->place.mode == WindowMode::saver && LOWORD(lparam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_SIZE:
+      InvalidateRect(handle, nullptr, FALSE);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_RETURN && (lparam & (1 << 29)) != 0) {
+        if (window->place.mode == WindowMode::own ||
+            window->place.mode == WindowMode::full_screen) {
+          if ((lparam & (1 << 30)) == 0) switch_full_screen(*window);  // not a repeat
+        }
+        return 0;
+      }
+      if (wparam == VK_F4) break;  // Alt+F4 closes, as everywhere on the desktop
+      [[fallthrough]];
+    case WM_KEYDOWN:
+      if (window->place.mode != WindowMode::preview) {
+        read_win32_key_down(window->keys, key_of(wparam, lparam), held_modifiers(), *window->queue);
+      }
+      return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      settle_win32_keys(window->keys, *window->queue);
+      return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (window->place.mode != WindowMode::preview) {
+        read_win32_character(window->keys, static_cast<char16_t>(wparam), *window->queue);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // F10 and a lone Alt would open the window menu and stop the drawing.
+      if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
+      if (window->place.mode == WindowMode::saver && (wparam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(handle, message, wparam, lparam);
+}
+
+bool register_class() {
+  static bool registered = false;
+  if (registered) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // A device context of its own, kept: each frame then draws without
+  // asking the system for one (under Wine, a call to its server).
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+  wc.lpfnWndProc = window_procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = nullptr;
+  wc.lpszClassName = kClassName;
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  registered = RegisterClassExW(&wc) != 0;
+  return registered;
+}
+
+HWND create_window(Window& window) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  switch (window.place.mode) {
+    case WindowMode::own:
+    case WindowMode::full_screen: {
+      RECT frame{0, 0, kPictureWidth, kPictureHeight};
+      AdjustWindowRectEx(&frame, kOwnStyle, FALSE, 0);
+      return CreateWindowExW(0, kClassName, kTitle, kOwnStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                             instance, nullptr);
+    }
+    case WindowMode::saver:
+      return CreateWindowExW(
+          WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
+          GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance, nullptr);
+    case WindowMode::preview: {
+      RECT area{};
+      GetClientRect(window.place.parent, &area);
+      return CreateWindowExW(0, kClassName, kTitle, WS_CHILD, 0, 0, area.right, area.bottom,
+                             window.place.parent, nullptr, instance, nullptr);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScreenRect preview_rect(int area_width, int area_height) {
+  int width = area_width;
+  int height = width * kPictureHeight / kPictureWidth;
+  if (height > area_height) {
+    height = area_height;
+    width = height * kPictureWidth / kPictureHeight;
+  }
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return ScreenRect{(area_width - width) / 2, (area_height - height) / 2, width, height};
+}
+
+bool window_is_open(const Window& window) {
+  return window.handle != nullptr;
+}
+
+bool open_window(Window& window, const DisplaySource& source, const WindowPlace& place,
+                 std::deque<KeyPress>& queue, std::string& reason) {
+  if (window_is_open(window)) return true;
+  if (source.attributes == nullptr || source.revision == nullptr) {
+    reason = "cannot open a window: there is no picture to show";
+    return false;
+  }
+  if (place.mode == WindowMode::preview && !IsWindow(place.parent)) {
+    reason = "cannot draw the preview: its window is gone";
+    return false;
+  }
+  if (!register_class()) {
+    reason = "cannot open a window: its class cannot be registered";
+    return false;
+  }
+  window.place = place;
+  window.source = source;
+  window.colours = palette_of(source.palette);
+  window.pixels.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.shown_revision.reset();
+  window.drawn_once = false;
+  window.close_requested = false;
+  window.input_ends = place.mode == WindowMode::saver;
+  window.first_pointer.reset();
+  window.full_screen = false;
+  window.keys = Win32KeyReader{};
+  window.queue = &queue;
+  window.handle = create_window(window);
+  if (window.handle == nullptr) {
+    reason = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  SetWindowLongPtrW(window.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window));
+  window.dc = GetDC(window.handle);
+  if (place.mode == WindowMode::full_screen) switch_full_screen(window);
+  ShowWindow(window.handle, place.mode == WindowMode::saver ? SW_SHOW : SW_SHOWNORMAL);
+  if (place.mode != WindowMode::preview) SetForegroundWindow(window.handle);
+  refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
+  return true;
+}
+
+void close_window(Window& window) {
+  if (!window_is_open(window)) return;
+  HWND handle = window.handle;
+  SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+  ReleaseDC(handle, window.dc);
+  window.handle = nullptr;
+  window.dc = nullptr;
+  DestroyWindow(handle);
+}
+
+void take_window_messages(Window& window) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      window.close_requested = true;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (window.queue != nullptr) settle_win32_keys(window.keys, *window.queue);
+  if (window.place.mode == WindowMode::preview && !IsWindow(window.place.parent)) {
+    window.close_requested = true;
+  }
+}
+
+void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
+  if (!window_is_open(window)) return;
+  const std::uint32_t revision = *window.source.revision;
+  if (window.shown_revision == revision) return;
+  if (refresh == Refresh::when_due && now - window.last_shown < kFramePeriod) return;
+  HDC dc = window.dc;
+  if (!window.drawn_once || window.place.mode == WindowMode::preview) {
+    // The first time, and always in the preview, which is scaled whole.
+    take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+    convert_rows(window, RowBand{0, kPictureHeight});
+    window.drawn_once = true;
+    paint_whole(window, dc);
+  } else {
+    const int bands =
+        take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+    const SIZE size = client_size(window.handle);
+    const ScreenRect place = picture_rect(size.cx, size.cy);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    for (int i = 0; i < bands; ++i) {
+      convert_rows(window, window.bands[i]);
+      put_rows(window, dc, place, window.bands[i].first, window.bands[i].count);
+    }
+  }
+  GdiFlush();
+  window.shown_revision = revision;
+  window.last_shown = now;
+}
+
+std::optional<MonotonicTime> window_refresh_due(const Window& window) {
+  if (!window_is_open(window) || window.shown_revision == *window.source.revision) {
+    return std::nullopt;
+  }
+  return window.last_shown + kFramePeriod;
+}
+
+}  // namespace quombel

@@ -1,0 +1,149 @@
+"""The Windows program under Wine shows, at every wait of a run with its
+answers on a pipe, exactly the picture the in-memory backend computes for
+the same answers and --time: at scale 1 in its first 640 x 480 window, and
+at scale 2 once the window is made 1280 x 960. The waits, answers and times
+are the desktop's picture check's.
+
+Then a run as a user has it: the answers typed into the window with xdotool,
+Alt+Enter there and back, the drawing ended with a key, the closing screen
+with another, status 0. And the ends from outside, as on Linux: the window
+closed (status 0) and Ctrl+C, which reaches a console program under Wine as
+SIGINT (status 130).
+
+    picture_check.py QUOMBEL.EXE MEMORY_PICTURE"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from wine_session import WineSession, find_named, geometry, kill_if_running, require_wine
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from picture_check import ANSWERS, DRAWING_WAIT, RUNS, WAITS, compare, expected_picture  # noqa: E402
+from x_session import (ask_window_to_close, check, finish, screenshot, settled_grab,  # noqa: E402
+                       wait_exit, xdotool)
+
+
+def resize(window, width, height, env):
+    xdotool("windowsize", window, str(width), str(height), env=env)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and geometry(window, env)[2:] != (width, height):
+        time.sleep(0.1)
+    return geometry(window, env)[2:] == (width, height)
+
+
+def run_at(program, memory_picture, scale, size, clock, folder):
+    with WineSession(f"{size}x24") as wine:
+        # Standard error into a file: Wine's own services, started with the
+        # program, hold on to a pipe until the session ends.
+        errors = tempfile.TemporaryFile()
+        process = wine.start(program, f"--time={clock}", stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            window = find_named("quombel", wine.env)
+            check(window is not None, f"scale {scale}: the window appears")
+            if window is None:
+                return
+            check(geometry(window, wine.env)[2:] == (640, 480),
+                  f"scale {scale}: the window's client area starts 640 x 480")
+            if scale != 1 and not resize(window, 640 * scale, 480 * scale, wine.env):
+                check(False, f"scale {scale}: the window takes its new size")
+                return
+            given = 0
+            for count in WAITS:
+                process.stdin.write(ANSWERS[given:count])
+                process.stdin.flush()
+                given = count
+                label = f"scale {scale}, {clock}, wait after {count} bytes"
+                shot = settled_grab(process, window, wine.env)
+                if shot is None:
+                    check(False, f"{label}: the program waits with its picture settled")
+                    break
+                attributes = expected_picture(memory_picture, clock, count, folder)
+                if count == DRAWING_WAIT:
+                    lit = len(attributes) - attributes.count(0)
+                    check(lit > 100_000, f"{label}: the drawing holds a burst ({lit} pixels lit)")
+                compare(shot, attributes, label)
+            process.stdin.close()
+            status = process.wait(timeout=30)
+            errors.seek(0)
+            check(status == 0, f"scale {scale}: the end of the input ends the run, status 0 "
+                               f"(got {status}, {errors.read()!r})")
+        finally:
+            kill_if_running(process)
+    check(wine.left == [], f"scale {scale}: nothing is left running ({wine.left})")
+
+
+def colours_shown(window, env):
+    os.environ["DISPLAY"] = env["DISPLAY"]
+    pixels = screenshot(window)[2]
+    return {tuple(pixels[i:i + 3]) for i in range(0, len(pixels) - 2, 3 * 5)}
+
+
+def typed_run(program):
+    with WineSession("1024x768x24") as wine:
+        process = wine.start(program, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        try:
+            window = find_named("quombel", wine.env)
+            check(window is not None, "typed: the window appears")
+            if window is None:
+                return
+            time.sleep(0.5)
+            xdotool("key", "--window", window, "--delay", "60", "3", "Return", "1", "Return",
+                    "0", "Return", "0", "Return", env=wine.env)
+            time.sleep(1.5)
+            colours = colours_shown(window, wine.env)
+            check(len(colours) > 4, f"typed: the answers start the drawing ({len(colours)} colours)")
+            xdotool("key", "--window", window, "alt+Return", env=wine.env)
+            time.sleep(1)
+            check(geometry(window, wine.env)[2:] == (1024, 768), "typed: Alt+Enter fills the screen")
+            xdotool("key", "--window", window, "alt+Return", env=wine.env)
+            time.sleep(1)
+            check(geometry(window, wine.env)[2:] == (640, 480),
+                  "typed: Alt+Enter again gives the window back")
+            check(process.poll() is None, "typed: Alt+Enter is no key for the drawing")
+            xdotool("key", "--window", window, "q", env=wine.env)
+            time.sleep(1)
+            check(process.poll() is None, "typed: a key ends the drawing, the closing screen waits")
+            xdotool("key", "--window", window, "space", env=wine.env)
+            status = wait_exit(process, 10)
+            check(status == 0, f"typed: a key on the closing screen ends the run, status 0 "
+                               f"(got {status})")
+        finally:
+            kill_if_running(process)
+    check(wine.left == [], f"typed: nothing is left running ({wine.left})")
+
+
+def outside_ends(program):
+    with WineSession("1024x768x24") as wine:
+        for label, end, expected in (("close", "window", 0), ("Ctrl+C", "signal", 130)):
+            process = wine.start(program, "--answers=1,0,1000,0", stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            window = find_named("quombel", wine.env)
+            time.sleep(1)
+            if end == "window" and window is not None:
+                os.environ["DISPLAY"] = wine.env["DISPLAY"]
+                ask_window_to_close(window)
+            else:
+                process.send_signal(signal.SIGINT)
+            status = wait_exit(process, 10)
+            check(status == expected, f"{label}: the drawing ends, status {expected} (got {status})")
+    check(wine.left == [], f"ends: nothing is left running ({wine.left})")
+
+
+def main():
+    require_wine("xdotool", "import")
+    program, memory_picture = (os.path.abspath(path) for path in sys.argv[1:3])
+    with tempfile.TemporaryDirectory() as folder:
+        for scale, size, clock in RUNS:
+            run_at(program, memory_picture, scale, size, clock, folder)
+    typed_run(program)
+    outside_ends(program)
+    finish()
+
+
+main()

@@ -1,0 +1,110 @@
+"""The Windows screen saver under Wine, as Windows starts it:
+
+- /s fills the whole screen, draws with its own answers, lets the first tiny
+  pointer move pass and ends with status 0 on a key, or on a click;
+- /c shows the settings dialog, whose answers, typed and taken with Enter,
+  land in the registry (HKEY_CURRENT_USER\\Software\\quombel), and /s then
+  draws with them (colorblind 15: white on black only);
+- /p draws into another program's window and ends when that window goes
+  (tests/windows/preview_host.exe plays the Settings dialog's part; under
+  Wine such a window shows no pixels, so only the process is checked);
+- nothing of any run is left running.
+
+    screen_saver.py BUILD_FOLDER      (with quombel.scr and preview_host.exe)
+"""
+
+import os
+import sys
+import time
+
+from wine_session import WineSession, find_named, geometry, require_wine
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from x_session import PALETTE, check, finish, screenshot, wait_exit, xdotool  # noqa: E402
+
+SCREEN = (1024, 768)
+WHITE_ON_BLACK = {(0, 0, 0), (255, 255, 255)}
+STORED = ["0.02", "15", "2000", "0"]
+
+
+def screen_colours(env):
+    """The colours on the whole screen once the drawing has had a moment."""
+    time.sleep(2.5)
+    os.environ["DISPLAY"] = env["DISPLAY"]
+    width, height, data = screenshot("root")
+    return {tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3 * 7)}
+
+
+def saver_run(wine, scr, label, colours_ok, end_with):
+    # The pointer rests where it is when the saver starts, as it would.
+    xdotool("mousemove", "300", "300", env=wine.env)
+    process = wine.start(scr, "/s")
+    window = find_named("quombel", wine.env)
+    check(window is not None, f"{label}: the saver's window appears")
+    if window is None:
+        process.kill()
+        return
+    check(geometry(window, wine.env) == (0, 0, *SCREEN), f"{label}: it covers the whole screen")
+    colours = screen_colours(wine.env)
+    check(colours <= PALETTE and colours_ok(colours),
+          f"{label}: it draws with its answers ({len(colours)} colours)")
+    xdotool("mousemove_relative", "2", "1", env=wine.env)
+    time.sleep(0.5)
+    check(process.poll() is None, f"{label}: a tiny pointer move leaves it running")
+    if end_with == "key":
+        xdotool("key", "--window", window, "space", env=wine.env)
+    else:
+        xdotool("click", "1", env=wine.env)
+    status = wait_exit(process, 10)
+    check(status == 0, f"{label}: a {end_with} ends it with status 0 (got {status})")
+
+
+def settings_run(wine, scr):
+    process = wine.start(scr)  # a .scr with no word: the settings
+    dialog = find_named("quombel settings", wine.env)
+    check(dialog is not None, "settings: the dialog appears for a .scr given nothing")
+    if dialog is None:
+        process.kill()
+        return
+    time.sleep(0.5)
+    for i, answer in enumerate(STORED):
+        xdotool("type", "--delay", "40", answer, env=wine.env)
+        xdotool("key", "Tab" if i < 3 else "Return", env=wine.env)
+    status = wait_exit(process, 10)
+    check(status == 0, f"settings: Enter takes the answers and ends, status 0 (got {status})")
+    query = wine.run("reg", "query", "HKCU\\Software\\quombel")
+    lines = query.stdout.decode(errors="replace").splitlines()
+    values = {}
+    for line in lines:
+        parts = line.strip().split("REG_SZ")
+        if len(parts) == 2:
+            values[parts[0].strip()] = parts[1].strip()
+    check(values == dict(zip(["Random number", "Colorblind", "Speed", "Drug"], STORED)),
+          f"settings: the registry holds the answers ({values})")
+
+
+def preview_run(wine, build):
+    done = wine.run(os.path.join(build, "preview_host.exe"), os.path.join(build, "quombel.scr"),
+                    "3000", timeout=60)
+    for line in done.stdout.decode(errors="replace").splitlines():
+        if line.startswith(("ok", "FAIL")):
+            check(line.startswith("ok"), "preview: " + line[4:].strip())
+    check(done.returncode == 0, f"preview: every check of the host held ({done.returncode})")
+
+
+def main():
+    require_wine("xdotool", "import")
+    build = os.path.abspath(sys.argv[1])
+    scr = os.path.join(build, "quombel.scr")
+    with WineSession(f"{SCREEN[0]}x{SCREEN[1]}x24") as wine:
+        wine.run("reg", "delete", "HKCU\\Software\\quombel", "/f")
+        saver_run(wine, scr, "/s with its own answers", lambda c: len(c) > 4, "key")
+        settings_run(wine, scr)
+        saver_run(wine, scr, "/s with the stored answers",
+                  lambda c: c == WHITE_ON_BLACK, "click")
+        preview_run(wine, build)
+    check(wine.left == [], f"nothing is left running ({wine.left})")
+    finish()
+
+
+main()
