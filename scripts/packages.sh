@@ -12,9 +12,10 @@ package_packages=(dpkg-dev fakeroot file)
 # and llvm's symbolizer for readable stack traces in the findings.
 fuzz_packages=(clang-16 libclang-rt-16-dev llvm-16 python3)
 # The web page (scripts/web.sh): clang for WebAssembly with the WASI C and C++
-# libraries, binaryen's wasm-opt, the console font shipped beside the page.
-web_packages=(cmake make clang-16 lld-16 wasi-libc libc++-16-dev-wasm32 libc++abi-16-dev-wasm32
-  libclang-rt-16-dev-wasm32 binaryen console-data python3)
+# libraries and LLVM's archiver, binaryen's wasm-opt, the console font shipped
+# beside the page.
+web_packages=(cmake make clang-16 lld-16 llvm-16 wasi-libc libc++-16-dev-wasm32
+  libc++abi-16-dev-wasm32 libclang-rt-16-dev-wasm32 binaryen console-data python3)
 # Its tests: Chromium, driven from Node (npm only where Node came without it).
 web_test_packages=(chromium nodejs)
 # The Windows program (scripts/windows.sh), and what its tests under Wine add:

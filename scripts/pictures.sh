@@ -11,3 +11,9 @@ cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DQUOMBEL_T
   -DQUOMBEL_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" -j"$(nproc)" --target quombel >/dev/null
 python3 "$root/scripts/pictures.py" "$root/build/release/quombel" "$root/docs"
+# The web page's picture, where Chromium and Node are.
+if command -v chromium >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; then
+  "$root/scripts/web.sh" >/dev/null
+  "$root/tests/web/install_driver.sh"
+  node "$root/tests/web/page_picture.mjs" "$root/build/web" "$root/docs/web.png"
+fi

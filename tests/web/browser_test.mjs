@@ -79,19 +79,20 @@ async function canvas_pixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// What the page shows of the canvas, at scale.
-async function shown_pixels(page, scale) {
+// What the page shows of the canvas, at scale in device pixels.
+async function shown_pixels(page, scale, ratio = 1) {
   const box = await (await page.$('#screen')).boundingBox();
-  assert.deepEqual([box.width, box.height], [640 * scale, 480 * scale]);
+  assert.deepEqual([box.width * ratio, box.height * ratio], [640 * scale, 480 * scale]);
   const image = decode_png(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
   return image.rgba;
 }
 
 // Opens the page at address; on_wait(page, n) runs at its nth wait, the
 // program held until it returns.
-async function open_page(address, { width = 800, height = 600, on_wait = async () => {} } = {}) {
+async function open_page(address,
+  { width = 800, height = 600, ratio = 1, on_wait = async () => {} } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
   const state = { waits: 0, failures: [] };
   await page.exposeFunction('quombel_test_wait', async () => {
     state.waits += 1;
@@ -123,18 +124,24 @@ async function ended(page) {
   }));
 }
 
-for (const [scale, width, height] of [[1, 800, 600], [2, 1400, 1100]]) {
-  test(`at every wait the page shows the in-memory picture, scale ${scale}`, async () => {
+// [scale, the page's size in CSS pixels, device pixels to one of them]: the
+// last is a high-density screen, where the scale counts device pixels.
+for (const [scale, width, height, ratio] of [[1, 800, 600, 1], [2, 1400, 1100, 1],
+  [2, 800, 600, 2]]) {
+  const screen = ratio > 1 ? ` on a screen of ${ratio} device pixels a pixel` : '';
+  test(`at every wait the page shows the in-memory picture, scale ${scale}${screen}`, async () => {
     const expected = memory_pictures(`time=${TIME}`, TYPED);
     const problems = [];
     const { page, state } = await open_page(`time=${TIME}`, {
       width,
       height,
+      ratio,
       on_wait: async (page, n) => {
         if (n > expected.length) return;
         const canvas = difference(await canvas_pixels(page), 640, expected[n - 1], 1);
         if (canvas) problems.push(`wait ${n}, canvas: ${canvas}`);
-        const shown = difference(await shown_pixels(page, scale), 640 * scale, expected[n - 1], scale);
+        const shown = difference(await shown_pixels(page, scale, ratio), 640 * scale,
+          expected[n - 1], scale);
         if (shown) problems.push(`wait ${n}, shown: ${shown}`);
         await type(page, n <= TYPED.length ? TYPED[n - 1] : 'x');
       },

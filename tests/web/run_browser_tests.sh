@@ -17,11 +17,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   exit 77
 fi
 "$root/scripts/web.sh" >/dev/null
-# The lockfile decides what is installed; npm ci again only when it changed.
-if ! cmp -s "$here/package-lock.json" "$here/node_modules/.quombel-lock" 2>/dev/null; then
-  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-  cp "$here/package-lock.json" "$here/node_modules/.quombel-lock"
-fi
+"$here/install_driver.sh"
 export QUOMBEL_SITE="$root/build/web"
 export QUOMBEL_TEST_FILES="$root/build/web-cmake/tests"
 QUOMBEL_MEMORY_WAITS=$(realpath "$1")

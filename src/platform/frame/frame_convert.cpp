@@ -85,11 +85,35 @@ void convert_row(const std::uint8_t* attributes, int count, const FramePalette& 
   convert_row_plain(attributes, count, palette, scale, out);
 }
 
+namespace {
+
+// Whether two rows of attributes are the same. WebAssembly's C library has a
+// memcmp of one byte at a time; there their words are compared all together,
+// which the compiler makes vector instructions of. Elsewhere memcmp is faster.
+bool same_row(const std::uint8_t* a, const std::uint8_t* b) {
+#ifdef __wasm__
+  std::uint64_t difference = 0;
+  for (int x = 0; x < kPictureWidth; x += 8) {
+    std::uint64_t word_a = 0;
+    std::uint64_t word_b = 0;
+    std::memcpy(&word_a, a + x, sizeof word_a);
+    std::memcpy(&word_b, b + x, sizeof word_b);
+    difference |= word_a ^ word_b;
+  }
+  return difference == 0;
+#else
+  return std::memcmp(a, b, kPictureWidth) == 0;
+#endif
+}
+
+}  // namespace
+
 int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands) {
+  static_assert(kPictureWidth % 8 == 0, "a row is whole words");
   int taken = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::size_t offset = static_cast<std::size_t>(y) * kPictureWidth;
-    if (std::memcmp(picture + offset, shown + offset, kPictureWidth) == 0) continue;
+    if (same_row(picture + offset, shown + offset)) continue;
     std::memcpy(shown + offset, picture + offset, kPictureWidth);
     if (taken > 0 && bands[taken - 1].first + bands[taken - 1].count == y) {
       ++bands[taken - 1].count;

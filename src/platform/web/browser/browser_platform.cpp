@@ -1,11 +1,12 @@
 #include "platform/web/browser/browser_platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
 
 #include "platform/font/console_font.h"
-#include "platform/frame/frame_convert.h"
+#include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/page_address.h"
@@ -25,16 +26,6 @@ constexpr int kPeeksPerClockReading = 32;
 constexpr std::size_t kKeyRecordCapacity = 256;
 constexpr int kAnswers = 4;
 
-FramePalette rgba_palette(const std::array<Rgb, 16>& colours) {
-  FramePalette palette{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    // Canvas pixels are bytes red, green, blue, alpha; read as a little-endian word.
-    palette[i] = 0xFF000000u | std::uint32_t{colours[i].blue} << 16 |
-                 std::uint32_t{colours[i].green} << 8 | colours[i].red;
-  }
-  return palette;
-}
-
 class BrowserPlatform : public Platform {
  public:
   BrowserPlatform(bool saver, std::optional<TimeOfDay> seeded_with)
@@ -53,10 +44,7 @@ class BrowserPlatform : public Platform {
   bool open_display(const DisplaySource& source, std::string& reason) override {
     (void)reason;
     source_ = source;
-    palette_ = rgba_palette(source.palette);
-    // No attribute is 255: every row differs from what was shown at first.
-    shown_.assign(std::size_t{kPictureWidth} * kPictureHeight, 0xFF);
-    pixels_.resize(std::size_t{kPictureWidth} * kPictureHeight);
+    start_page_frame(frame_, source.palette);
     open_ = true;
     show_frame();
     return true;
@@ -136,7 +124,7 @@ class BrowserPlatform : public Platform {
       gather();
       const MonotonicTime time = now();
       if (!keys_.empty() || time >= deadline) return;
-      sleep(milliseconds_until(deadline, time), kKeyWait | goes_on);
+      timed_sleep(deadline, time, kKeyWait | goes_on);
     }
   }
 
@@ -145,7 +133,7 @@ class BrowserPlatform : public Platform {
       gather();
       const MonotonicTime time = now();
       if (time >= deadline) return;
-      sleep(milliseconds_until(deadline, time), kPause | goes_on);
+      timed_sleep(deadline, time, kPause | goes_on);
     }
   }
 
@@ -201,21 +189,10 @@ class BrowserPlatform : public Platform {
     }
   }
 
-  // Shows the rows that changed since the last frame.
   void show_frame() {
-    if (!open_ || *source_.revision == shown_revision_) return;
-    shown_revision_ = *source_.revision;
-    RowBands bands;
-    const int count = take_changed_rows(source_.attributes, shown_.data(), bands);
-    for (int i = 0; i < count; ++i) {
-      const RowBand band = bands[static_cast<std::size_t>(i)];
-      std::uint32_t* out = pixels_.data() + std::size_t{kPictureWidth} * band.first;
-      for (int row = 0; row < band.count; ++row) {
-        convert_row(source_.attributes + std::size_t{kPictureWidth} * (band.first + row),
-                    kPictureWidth, palette_, 1, out + std::size_t{kPictureWidth} * row);
-      }
-      page_show_rows(out, band.first, band.count);
-    }
+    if (!open_ || *source_.revision == frame_.shown_revision) return;
+    show_page_frame(frame_, source_);
+    last_frame_ = now();
   }
 
   // Shows the picture at once and lets the page run (see SleepKind).
@@ -226,18 +203,31 @@ class BrowserPlatform : public Platform {
     gather();
   }
 
+  // A timed sleep keeps the frame pace, as the drawing between short ones
+  // would show far more than 60 frames a second: the picture is shown when
+  // a frame is due, and a changed picture ends the sleep when it is next due.
+  void timed_sleep(MonotonicTime deadline, MonotonicTime time, std::int32_t kind) {
+    const MonotonicTime due = last_frame_ + kFramePeriod;
+    if (time >= due) {
+      show_frame();
+    } else if (open_ && *source_.revision != frame_.shown_revision) {
+      deadline = std::min(deadline, due);
+    }
+    page_sleep(milliseconds_until(deadline, time), kind, &record_);
+    last_yield_ = now();
+    gather();
+  }
+
   bool saver_;
   std::optional<TimeOfDay> seeded_with_;
   bool open_ = false;
   DisplaySource source_;
-  FramePalette palette_{};
-  std::vector<std::uint8_t> shown_;
-  std::vector<std::uint32_t> pixels_;
-  std::optional<std::uint32_t> shown_revision_;  // none before the first frame
+  PageFrame frame_;
   std::uint32_t peeked_revision_ = 0;
   int peeks_unread_ = 0;
   MonotonicTime last_gather_{};
   MonotonicTime last_yield_{};
+  MonotonicTime last_frame_{};
   std::deque<KeyPress> keys_;
   std::vector<std::string> answers_;
   SleepRecord record_;
