@@ -20,7 +20,8 @@ first prompt and waits; the screen is then polled with
 XGetImage until the band that holds that text equals, pixel for pixel, what
 a settled run showed there. That is what a user sees, counting the X server's
 part, and it needs no marker in the program. A poll of the band takes well
-under a millisecond, which is the timing's resolution.
+under a millisecond, which is the timing's resolution. bench/run times it on
+Wayland too, reading a headless compositor's output with grim (WaylandScreen).
 """
 
 import argparse
@@ -54,6 +55,8 @@ class XImage(ctypes.Structure):
 class Screen:
     """Reads rectangles of the root window back from the X server."""
 
+    pixel_bytes = 4
+
     def __init__(self, display_name):
         x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
         x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -84,17 +87,35 @@ class Screen:
         return b"".join(rows)
 
 
-def lit_band(pixels, width, height):
+class WaylandScreen:
+    """Reads rectangles of a headless compositor's output back with grim. A
+    shot takes about one of the compositor's frames (some 17 ms), which is
+    the timing's resolution there."""
+
+    pixel_bytes = 3
+
+    def __init__(self, compositor):
+        self.compositor = compositor
+
+    def grab(self, x, y, width, height):
+        """The rectangle's pixels, 3 bytes each, row after row."""
+        whole_width, _, pixels = self.compositor.screenshot()
+        return b"".join(pixels[((y + row) * whole_width + x) * 3:
+                               ((y + row) * whole_width + x + width) * 3]
+                        for row in range(height))
+
+
+def lit_band(pixels, width, height, pixel_bytes):
     """The rows and columns that hold anything but black: (x, y, w, h)."""
     left, top, right, bottom = width, height, -1, -1
     for y in range(height):
-        row = pixels[y * width * 4:(y + 1) * width * 4]
+        row = pixels[y * width * pixel_bytes:(y + 1) * width * pixel_bytes]
         if row.count(0) == len(row):
             continue
         top = min(top, y)
         bottom = y
         for x in range(width):
-            if row[x * 4:x * 4 + 3] != b"\0\0\0":
+            if row[x * pixel_bytes:x * pixel_bytes + 3] != b"\0\0\0":
                 left = min(left, x)
                 right = max(right, x)
     if bottom < 0:
@@ -149,10 +170,10 @@ def first_prompt_times(program, env, screen, runs):
     time.sleep(2)
     whole = screen.grab(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
     run.stop()
-    band = lit_band(whole, SCREEN_WIDTH, SCREEN_HEIGHT)
+    band = lit_band(whole, SCREEN_WIDTH, SCREEN_HEIGHT, screen.pixel_bytes)
     if band is None:
         sys.exit("the program showed nothing")
-    want = screen_band(whole, band)
+    want = screen_band(whole, band, screen.pixel_bytes)
     times = []
     for _ in range(runs):
         time.sleep(0.3)  # the last run's window is gone
@@ -170,9 +191,10 @@ def first_prompt_times(program, env, screen, runs):
     return times
 
 
-def screen_band(whole, band):
+def screen_band(whole, band, pixel_bytes):
     x, y, width, height = band
-    return b"".join(whole[((y + row) * SCREEN_WIDTH + x) * 4:((y + row) * SCREEN_WIDTH + x + width) * 4]
+    return b"".join(whole[((y + row) * SCREEN_WIDTH + x) * pixel_bytes:
+                          ((y + row) * SCREEN_WIDTH + x + width) * pixel_bytes]
                     for row in range(height))
 
 

@@ -1,8 +1,10 @@
 // Showing a frame in a real window: the CPU of all the program's threads per
-// frame (the X server's own work not counted), next to a memcpy of the
-// frame's bytes; and frames of drawing shown with and without a recording. Needs an X display
-// (DISPLAY); bench/measure_program.py runs it in a private Xvfb. Without one these benchmarks are
-// skipped.
+// frame (the display server's own work not counted), next to a memcpy of the
+// frame's bytes; and frames of drawing shown with and without a recording.
+// Needs an X or a Wayland display (DISPLAY, WAYLAND_DISPLAY); bench/run runs
+// it in a private Xvfb, and the frames alone in a private headless sway too,
+// whose windows float so that they keep their size. Without one these
+// benchmarks are skipped.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,7 +30,7 @@ struct Shown {
 
   bool open(benchmark::State& state, int scale) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      state.SkipWithError("no X display");
+      state.SkipWithError("no X or Wayland display");
       return false;
     }
     DisplaySource source;
@@ -42,7 +44,27 @@ struct Shown {
     }
     SDL_SetWindowSize(window.window, kPictureWidth * scale, kPictureHeight * scale);
     settle();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window.window, &width, &height);
+    if (width != kPictureWidth * scale || height != kPictureHeight * scale) {
+      state.SkipWithError("the window did not take the picture's size at this scale");
+      return false;
+    }
     return true;
+  }
+
+  // On Wayland a frame waits, untimed, until the compositor gives a buffer
+  // back to draw in, as the program's own frames, at most 60 a second, find
+  // one; otherwise the loop would time frames that draw nothing.
+  void wait_for_buffer(benchmark::State& state) {
+    if (!wayland_buffers_open(window.wayland)) return;
+    state.PauseTiming();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window.window, &width, &height);
+    while (free_wayland_buffer(window.wayland, width, height) == nullptr) SDL_Delay(1);
+    state.ResumeTiming();
   }
 
   // Lets the window take its events, and draws it whole once.
@@ -60,8 +82,12 @@ struct Shown {
     SDL_Quit();
   }
 
+  // A new colour each time, so that no buffer a few frames old holds it already.
   void change_rows(int first, int count) {
-    for (int y = first; y < first + count; ++y) picture[y * kPictureWidth + 17] ^= 1;
+    for (int y = first; y < first + count; ++y) {
+      std::uint8_t& pixel = picture[y * kPictureWidth + 17];
+      pixel = static_cast<std::uint8_t>((pixel + 1) & 15);
+    }
     ++revision;
   }
 
@@ -95,6 +121,7 @@ void show_changed(benchmark::State& state, int scale, int first_row, int rows) {
   Shown shown;
   if (!shown.open(state, scale)) return;
   for (auto _ : state) {
+    shown.wait_for_buffer(state);
     shown.change_rows(first_row, rows);
     refresh_window(shown.window, std::chrono::steady_clock::now(), Refresh::at_once);
   }
