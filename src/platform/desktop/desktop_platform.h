@@ -12,7 +12,8 @@
 //   window_placement, x11_windows, the window placed (platform/window_kind.h:
 //   on the desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
 //   display_connection, the display that could not be reached or was lost;
-//   display_path, the window's own surface or a GPU renderer; sdl_keys, SDL's
+//   display_path, the window's own surface or a GPU renderer; wayland_buffers,
+//   the shared memory that takes the surface's place on Wayland; sdl_keys, SDL's
 //   keys named as a PC keyboard's and its events read; bell, the beep.
 // - terminal/: terminal, terminal_rescue, raw mode and its giving back on
 //   every way out; terminal_keys, terminal_sequences, terminfo_keys, the
