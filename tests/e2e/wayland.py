@@ -2,9 +2,10 @@
 see wayland_session.py), with no X display, so that SDL finds only Wayland.
 
 1. Typed into the window with wtype: text, keypad digits and keypad Enter for
-   the answers, then Up, an extended key, ends the drawing; the closing screen
-   shows what the in-memory backend draws there; a last key ends the run with
-   status 0 and the terminal given back blank.
+   the answers, each shown as the in-memory backend shows it; then Up, an
+   extended key, ends the drawing; the closing screen shows what the in-memory
+   backend draws there; a last key ends the run with status 0 and the terminal
+   given back blank.
 2. Alt+Enter in a floating window: the whole output, the picture at twice its
    size centred in it, no key for the drawing; again: the window back at its
    own size, still drawing. The compositor's close: status 0.
@@ -47,17 +48,13 @@ class WaylandRun(session.TerminalRun):
         return self.process.pid if self.compositor.wait_for_view(self.process) else None
 
 
-def settled_output(compositor, timeout=10):
-    """The output once two shots in a row agree."""
-    last = None
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        shot = compositor.screenshot()
-        if shot == last:
-            return shot
-        last = shot
-        time.sleep(0.3)
-    return last
+def settled_output(compositor, process):
+    """The output, as (pixels, width, height), once the program waits and it
+    has stopped changing; empty when it does not settle."""
+    def take():
+        width, height, pixels = compositor.screenshot()
+        return pixels, width, height
+    return session.settled_shot(process, take) or (b"", 0, 0)
 
 
 def typed_into_the_window(folder):
@@ -66,12 +63,17 @@ def typed_into_the_window(folder):
         run = WaylandRun(compositor, "typed")
         if run.window is None:
             return
-        compositor.type("3")
-        compositor.type("-k", "Return")
-        compositor.type("-k", "KP_0")
-        compositor.type("-k", "KP_Enter")
+        # The lines answered so far as the in-memory backend shows them after
+        # the same bytes (the dialogue does not depend on the time of day);
+        # the next prompt's line, with the cursor typing shows, is left out.
+        answers = b"3\r0\r0\r0\rq"
+        for count, keys in [(2, ["-k", "KP_3", "-k", "KP_Enter"]), (4, ["0", "-k", "Return"]),
+                            (6, ["-k", "KP_0", "-k", "Return"])]:
+            compositor.type(*keys)
+            compare(settled_output(compositor, run.process),
+                    expected_picture(MEMORY_PICTURE, "10:00:00", count, answers, folder),
+                    f"typed: the dialogue after {' '.join(keys)}", rows=16 * (1 + count // 2))
         compositor.type("0", "-k", "Return")
-        compositor.type("-k", "KP_0", "-k", "Return")
         colours = set()
         deadline = time.monotonic() + 15
         while len(colours) < 8 and time.monotonic() < deadline:
@@ -83,9 +85,8 @@ def typed_into_the_window(folder):
         compositor.type("-k", "Up")
         time.sleep(1)
         check(run.running(), "typed: the closing screen waits for a last key")
-        width, height, pixels = settled_output(compositor)
-        closing = expected_picture(MEMORY_PICTURE, "10:00:00", 9, b"3\r0\r0\r0\rq", folder)
-        compare((pixels, width, height), closing, "typed: the closing screen",
+        closing = expected_picture(MEMORY_PICTURE, "10:00:00", 9, answers, folder)
+        compare(settled_output(compositor, run.process), closing, "typed: the closing screen",
                 rows=16 * CLOSING_LINES)
         compositor.type("x")
         status, terminal = run.finish()
