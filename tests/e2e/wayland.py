@@ -43,6 +43,9 @@ class WaylandRun(session.TerminalRun):
     def __init__(self, compositor, label, args=()):
         self.compositor = compositor
         super().__init__(PROGRAM, compositor.env(), label, args=args)
+        if self.window is None:  # nothing to drive: the run is left no further
+            self.process.kill()
+            self.finish()
 
     def find_window(self, env):
         return self.process.pid if self.compositor.wait_for_view(self.process) else None
