@@ -109,6 +109,9 @@ int run_settings(HWND owner) {
 }  // namespace
 
 int wmain(int argc, wchar_t** wargv) {
+  // The picture's pixels are the screen's, at a whole scale: Windows is not
+  // to stretch the window for a display's scaling setting.
+  SetProcessDPIAware();
   attach_parent_console();
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.push_back(utf8_of(wargv[i]));

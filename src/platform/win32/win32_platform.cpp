@@ -17,6 +17,8 @@ namespace {
 // the window's messages at most once in this period.
 constexpr std::chrono::milliseconds kGatherPeriod{1};
 constexpr DWORD kLongestBlockMilliseconds = 60'000;
+// Timed waits up to this long sleep without watching the message queue.
+constexpr std::chrono::milliseconds kLongestUnwatchedWait{20};
 
 // A pipe or a file; anything else (a console, or no handle at all) is the console.
 bool is_redirected(HANDLE handle) {
@@ -209,6 +211,14 @@ class Win32Platform : public Platform {
     deadline = earlier(deadline, window_refresh_due(window_));
     const DWORD wait = milliseconds_until(deadline, now());
     if (wait == 0) return false;
+    if (wait <= kLongestUnwatchedWait.count() && !watch_input) {
+      // Under Wine a wait that watches the queue is a round of calls to its
+      // server, and the main loop makes a short one each pass: a short wait
+      // only sleeps, which Wine leaves to the kernel, and whatever came
+      // meanwhile is taken at the next look, a pass later.
+      Sleep(wait);
+      return false;
+    }
     HANDLE handles[2];
     DWORD count = 0;
     handles[count++] = console_signal_event();
