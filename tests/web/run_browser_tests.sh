@@ -23,4 +23,4 @@ export QUOMBEL_TEST_FILES="$root/build/web-cmake/tests"
 QUOMBEL_MEMORY_WAITS=$(realpath "$1")
 export QUOMBEL_MEMORY_WAITS
 cd "$here"
-exec node --test --test-concurrency=1 glue_test.mjs browser_test.mjs
+exec node --test glue_test.mjs browser_test.mjs
