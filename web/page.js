@@ -68,25 +68,33 @@ if (saver) document.body.classList.add('saver');
 place_canvas();
 
 let errors = '';
-const [module, font] = await Promise.all([
-  WebAssembly.compileStreaming(fetch('quombel.wasm')),
-  fetch(FONT_FILE).then(async (response) =>
-    (response.ok ? gunzip(new Uint8Array(await response.arrayBuffer())) : null)).catch(() => null),
-]);
-const status = await run_program(module, {
-  address: fragment,
-  font,
-  canvas,
-  keys,
-  output: (stream, text) => {
-    if (stream === 2) errors += text;
-  },
-  replay: (run) => {
-    replay.href = `#${run}`;
-    replay.hidden = false;
-  },
-  bell: ring_bell,
-});
+// A program that cannot be loaded, or that traps (the C library aborts, with
+// no exceptions to report running out of memory), ends with its reason too.
+let status = 1;
+try {
+  const [module, font] = await Promise.all([
+    WebAssembly.compileStreaming(fetch('quombel.wasm')),
+    fetch(FONT_FILE).then(async (response) =>
+      (response.ok ? gunzip(new Uint8Array(await response.arrayBuffer())) : null))
+      .catch(() => null),
+  ]);
+  status = await run_program(module, {
+    address: fragment,
+    font,
+    canvas,
+    keys,
+    output: (stream, text) => {
+      if (stream === 2) errors += text;
+    },
+    replay: (run) => {
+      replay.href = `#${run}`;
+      replay.hidden = false;
+    },
+    bell: ring_bell,
+  });
+} catch (error) {
+  errors += `quombel stopped: ${error.message}\n`;
+}
 message.textContent = message_line(errors, status);
 document.body.dataset.status = status;
 again.hidden = false;

@@ -89,10 +89,11 @@ async function shown_pixels(page, scale, ratio = 1) {
 
 // Opens the page at address; on_wait(page, n) runs at its nth wait, the
 // program held until it returns.
-async function open_page(address,
-  { width = 800, height = 600, ratio = 1, on_wait = async () => {} } = {}) {
+async function open_page(address, { width = 800, height = 600, ratio = 1,
+  on_wait = async () => {}, prepare = async () => {} } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await prepare(page);
   const state = { waits: 0, failures: [] };
   await page.exposeFunction('quombel_test_wait', async () => {
     state.waits += 1;
@@ -375,4 +376,31 @@ test('the link to a run replays it: the same picture each time', async () => {
     assert.ok(picture.equals(pictures[0]), `replay ${again + 1} drew another picture`);
   }
   assert.deepEqual(state.failures, []);
+});
+
+test('a page whose program or font cannot be fetched says so', async () => {
+  const cases = [
+    ['quombel.wasm', /^quombel stopped: /],
+    // The program stops as without a font on the desktop (Illegal function
+    // call, after a key), its reason the last line.
+    ['default8x16.psf.gz', /^the console font default8x16\.psf\.gz could not be fetched/],
+  ];
+  for (const [file, reason] of cases) {
+    const { page, state } = await open_page(`time=${TIME}`, {
+      prepare: async (page) => {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+          if (request.url().endsWith(`/${file}`)) request.abort();
+          else request.continue();
+        });
+      },
+      on_wait: (page) => type(page, 'x'),
+    });
+    const end = await ended(page);
+    await page.close();
+    assert.deepEqual(state.failures, [], file);
+    assert.notEqual(end.status, 0, file);
+    assert.match(end.message, reason, file);
+    assert.ok(end.again);
+  }
 });
