@@ -21,21 +21,15 @@ void show_page_frame(PageFrame& frame, const DisplaySource& source) {
   frame.shown_revision = *source.revision;
   RowBands bands;
   const int count = take_changed_rows(source.attributes, frame.shown.data(), bands);
-  if (count == 0) return;
   for (int i = 0; i < count; ++i) {
     const RowBand band = bands[static_cast<std::size_t>(i)];
-    for (int row = band.first; row < band.first + band.count; ++row) {
-      const std::size_t at = std::size_t{kPictureWidth} * row;
-      convert_row(source.attributes + at, kPictureWidth, frame.palette, 1,
-                  frame.pixels.data() + at);
+    std::uint32_t* out = frame.pixels.data() + std::size_t{kPictureWidth} * band.first;
+    for (int row = 0; row < band.count; ++row) {
+      convert_row(source.attributes + std::size_t{kPictureWidth} * (band.first + row),
+                  kPictureWidth, frame.palette, 1, out + std::size_t{kPictureWidth} * row);
     }
+    page_show_rows(out, band.first, band.count);
   }
-  // The pixels hold the whole canvas as it is to be, so the rows between the
-  // bands go too: one put a frame costs the page less than one a band.
-  const int first = bands[0].first;
-  const RowBand& last = bands[static_cast<std::size_t>(count - 1)];
-  page_show_rows(frame.pixels.data() + std::size_t{kPictureWidth} * first, first,
-                 last.first + last.count - first);
 }
 
 }  // namespace quombel
