@@ -405,3 +405,45 @@ test('a page whose program or font cannot be fetched says so', async () => {
     assert.ok(end.again);
   }
 });
+
+test('drawing flat out, the page shows at most about 60 frames a second and takes keys', async () => {
+  const page = await browser.newPage();
+  // The frames shown: the puts of one turn of the page's event loop are one.
+  await page.evaluateOnNewDocument(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.frames_shown = 0;
+    let turn = null;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!turn) {
+        window.frames_shown += 1;
+        turn = setTimeout(() => {
+          turn = null;
+        }, 0);
+      }
+      return put.apply(this, args);
+    };
+  });
+  let at_closing_screen = null;
+  const closing = new Promise((resolve) => {
+    at_closing_screen = resolve;
+  });
+  await page.exposeFunction('quombel_test_wait', () => at_closing_screen());
+  await page.evaluateOnNewDocument(() => {
+    window.quombel_at_wait = () => window.quombel_test_wait();
+  });
+  // Speed 0: no wait at all until a key ends the drawing.
+  await page.goto(`${site.address}#answers=3,0,0,0&time=${TIME}`);
+  await page.waitForFunction(() => window.frames_shown > 0);
+  const before = await page.evaluate(() => [window.frames_shown, performance.now()]);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const after = await page.evaluate(() => [window.frames_shown, performance.now()]);
+  const rate = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
+  await page.keyboard.press('q');
+  await closing;
+  await page.keyboard.press('x');
+  const end = await ended(page);
+  await page.close();
+  assert.ok(rate <= 65, `${rate.toFixed(1)} frames a second`);
+  assert.ok(rate >= 10, `only ${rate.toFixed(1)} frames a second`);
+  assert.equal(end.status, 0);
+});
