@@ -350,11 +350,14 @@ test('in screen-saver mode the picture fills the page and the keys are ignored',
 
 test('the link to a run replays it: the same picture each time', async () => {
   // Typed with the clock's own time; the link names the time it was seeded with.
+  // The canvas at a wait shows the picture of that wait or of one a frame
+  // before, as the page paces its frames by the clock: each picture taken
+  // must be one of the run's own, as the in-memory backend draws them.
   const pictures = [];
   const { page, state } = await open_page('', {
     on_wait: async (page, n) => {
       if (n <= DIALOGUE.length) return type(page, DIALOGUE[n - 1]);
-      if (n === DIALOGUE.length + 3) pictures.push(await canvas_pixels(page));
+      if (n === DIALOGUE.length + 30) pictures.push(await canvas_pixels(page));
     },
   });
   const link = await page.waitForFunction(() => {
@@ -365,18 +368,26 @@ test('the link to a run replays it: the same picture each time', async () => {
   await page.close();
   assert.match(link, /^#answers=3,1,1000,0&time=\d{1,2}:\d\d:\d\d\.\d\d$/);
   for (let again = 0; again < 2; ++again) {
-    let picture = null;
     const replay = await open_page(link.slice(1), {
       on_wait: async (page, n) => {
-        if (n === 3) picture = await canvas_pixels(page);
+        if (n === 30) pictures.push(await canvas_pixels(page));
       },
     });
-    while (!picture) await new Promise((resolve) => setTimeout(resolve, 20));
+    while (pictures.length < again + 2) await new Promise((resolve) => setTimeout(resolve, 20));
     await replay.page.close();
     assert.deepEqual(replay.state.failures, []);
-    assert.ok(picture.equals(pictures[0]), `replay ${again + 1} drew another picture`);
   }
   assert.deepEqual(state.failures, []);
+  // The run's first waits as drawn for the link, and one the clock has moved on from.
+  const [hours, minutes, seconds] = link.match(/time=([\d:.]+)/)[1].split(':').map(Number);
+  const later = new Date(Date.UTC(2000, 0, 1, hours, minutes, 0, (seconds + 7) * 1000)).toISOString();
+  const runs = [link.slice(1), link.slice(1).replace(/time=.*/, `time=${later.slice(11, 22)}`)]
+    .map((address) => memory_pictures(address, Array(30).fill('')));
+  const drawn_in = (run, picture) => run.some((attributes) => !difference(picture, 640, attributes, 1));
+  pictures.forEach((picture, n) => {
+    assert.ok(drawn_in(runs[0], picture), `picture ${n + 1} is not one of the linked run's`);
+    assert.ok(!drawn_in(runs[1], picture), `picture ${n + 1} is one of another time's run too`);
+  });
 });
 
 test('a page whose program or font cannot be fetched says so', async () => {
