@@ -26,9 +26,9 @@
 
 #include <memory>
 
-#include "platform/window_kind.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recording.h"
+#include "platform/window_kind.h"
 
 namespace quombel {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/desktop/terminal/terminal_sequences.h"
-#include "platform/platform.h"
 #include "platform/font/utf8_cp437.h"
+#include "platform/platform.h"
 
 namespace quombel {
 
