@@ -96,6 +96,29 @@ def frozen_clock(env, faketime, clock):
     return env
 
 
+def compare_waits(process, take, memory_picture, scale, clock, folder, check_place=None):
+    """Feeds the answers to the program's standard input wait by wait and compares
+    the picture take() reads back at each with the in-memory one;
+    check_place(shot, label), when given, checks where the picture sits."""
+    given = 0
+    for count in WAITS:
+        process.stdin.write(ANSWERS[given:count])
+        process.stdin.flush()
+        given = count
+        label = f"scale {scale}, {clock}, wait after {count} bytes"
+        shot = settled_shot(process, take)
+        if shot is None:
+            check(False, f"{label}: the program waits with its picture settled")
+            return
+        attributes = expected_picture(memory_picture, clock, count, folder)
+        if count == DRAWING_WAIT:
+            lit = len(attributes) - attributes.count(0)
+            check(lit > 100_000, f"{label}: the drawing holds a burst ({lit} pixels lit)")
+        if check_place is not None:
+            check_place(shot, label)
+        compare(shot, attributes, label)
+
+
 def check_waits(program, memory_picture, env, scale, clock, folder, window_grabber,
                 picture_sized):
     """Feeds the answers wait by wait and compares the picture at each;
@@ -110,20 +133,8 @@ def check_waits(program, memory_picture, env, scale, clock, folder, window_grabb
             process.kill()
             check(False, f"{label}: the window appears ({process.communicate()[1]!r})")
             return
-        given = 0
-        for count in WAITS:
-            process.stdin.write(ANSWERS[given:count])
-            process.stdin.flush()
-            given = count
-            label = f"scale {scale}, {clock}, wait after {count} bytes"
-            shot = settled_shot(process, take)
-            if shot is None:
-                check(False, f"{label}: the program waits with its picture settled")
-                break
-            attributes = expected_picture(memory_picture, clock, count, folder)
-            if count == DRAWING_WAIT:
-                lit = len(attributes) - attributes.count(0)
-                check(lit > 100_000, f"{label}: the drawing holds a burst ({lit} pixels lit)")
+
+        def check_place(shot, label):
             if picture_sized:
                 size = shot[1:]
                 check(size == (WIDTH * scale, HEIGHT * scale),
@@ -131,7 +142,8 @@ def check_waits(program, memory_picture, env, scale, clock, folder, window_grabb
             else:
                 shown = picture_place(*shot[1:])[2]
                 check(shown == scale, f"{label}: the picture at scale {scale} ({shown})")
-            compare(shot, attributes, label)
+
+        compare_waits(process, take, memory_picture, scale, clock, folder, check_place)
         process.stdin.close()
         status = process.wait(timeout=30)
         check(status == 0, f"scale {scale}: the end of the input ends the run, status 0 "

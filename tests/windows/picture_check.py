@@ -22,8 +22,8 @@ import time
 from wine_session import WineSession, find_named, geometry, kill_if_running, require_wine
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from picture_check import ANSWERS, DRAWING_WAIT, RUNS, WAITS, compare, expected_picture  # noqa: E402
-from x_session import (ask_window_to_close, check, finish, screenshot, settled_grab,  # noqa: E402
+from picture_check import RUNS, compare_waits  # noqa: E402
+from x_session import (ask_window_to_close, check, finish, grab, screenshot,  # noqa: E402
                        wait_exit, xdotool)
 
 
@@ -52,21 +52,8 @@ def run_at(program, memory_picture, scale, size, clock, folder):
             if scale != 1 and not resize(window, 640 * scale, 480 * scale, wine.env):
                 check(False, f"scale {scale}: the window takes its new size")
                 return
-            given = 0
-            for count in WAITS:
-                process.stdin.write(ANSWERS[given:count])
-                process.stdin.flush()
-                given = count
-                label = f"scale {scale}, {clock}, wait after {count} bytes"
-                shot = settled_grab(process, window, wine.env)
-                if shot is None:
-                    check(False, f"{label}: the program waits with its picture settled")
-                    break
-                attributes = expected_picture(memory_picture, clock, count, folder)
-                if count == DRAWING_WAIT:
-                    lit = len(attributes) - attributes.count(0)
-                    check(lit > 100_000, f"{label}: the drawing holds a burst ({lit} pixels lit)")
-                compare(shot, attributes, label)
+            compare_waits(process, lambda: grab(window, wine.env), memory_picture, scale, clock,
+                          folder)
             process.stdin.close()
             status = process.wait(timeout=30)
             errors.seek(0)
