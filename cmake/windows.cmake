@@ -21,6 +21,12 @@ quombel_module(quombel_win32 platform/win32 PUBLIC quombel_seam quombel_frame qu
                PRIVATE quombel_font user32 gdi32 advapi32)
 target_sources(quombel_win32 PRIVATE ${font_source})
 target_compile_definitions(quombel_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+# The screen saver's own: its command line, its answers in the registry and
+# the dialog that sets them.
+quombel_module(quombel_win32_saver platform/win32/saver PUBLIC quombel_seam
+               PRIVATE user32 gdi32 advapi32)
+target_compile_definitions(quombel_win32_saver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                                                       NOMINMAX)
 
 # quombel.exe is a console program, as the Linux one is a terminal's: its
 # standard streams and Ctrl+C are the console's. quombel.scr is the same
@@ -28,8 +34,8 @@ target_compile_definitions(quombel_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND
 # starts opens no console; it attaches to the console it was started from,
 # if any, for its help and its messages.
 add_executable(quombel src/platform/win32/main.cpp)
-target_link_libraries(quombel PRIVATE quombel_win32 quombel_command_line quombel_demo quombel_input
-                      quombel_stop)
+target_link_libraries(quombel PRIVATE quombel_win32 quombel_win32_saver quombel_command_line
+                      quombel_demo quombel_input quombel_stop)
 target_compile_definitions(quombel PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(quombel PRIVATE -municode)
 find_program(QUOMBEL_OBJCOPY ${QUOMBEL_MINGW_PREFIX}-objcopy REQUIRED)
@@ -55,10 +61,11 @@ if(QUOMBEL_TESTS)
   # Listed when CTest runs them, under Wine: the build itself runs no Windows program.
   set(QUOMBEL_TEST_DISCOVERY PRE_TEST)
   quombel_core_tests()
-  quombel_tests(win32_tests platform/win32 quombel_win32 quombel_demo)
+  quombel_tests(win32_tests platform/win32 quombel_win32 quombel_win32_saver quombel_demo)
   if(TARGET win32_tests)
     target_compile_definitions(win32_tests PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
   endif()
+  quombel_tests(win32_saver_tests platform/win32/saver quombel_win32_saver)
   # The Windows side of the end-to-end tests: a window to preview into.
   add_executable(preview_host tests/windows/preview_host.cpp)
   target_compile_definitions(preview_host PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -10,7 +10,7 @@
 // - stdin_reader, console_signals: piped standard input; Ctrl+C and the
 //   console's other ends taken as signals.
 // - embedded_font: the console font inside the program.
-// - saver_command, saver_settings, settings_dialog: the screen saver's
+// - saver/: saver_command, saver_settings, settings_dialog, the screen saver's
 //   command line, its answers kept in the registry, and the dialog that sets them.
 // - main.cpp: the entry, for quombel.exe and quombel.scr alike.
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/console_signals.h"
-#include "platform/win32/saver_settings.h"
+#include "platform/win32/saver/saver_settings.h"
 
 namespace quombel {
 namespace {

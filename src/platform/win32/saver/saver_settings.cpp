@@ -1,4 +1,4 @@
-#include "platform/win32/saver_settings.h"
+#include "platform/win32/saver/saver_settings.h"
 
 #include <windows.h>
 

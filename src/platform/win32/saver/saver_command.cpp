@@ -1,4 +1,4 @@
-#include "platform/win32/saver_command.h"
+#include "platform/win32/saver/saver_command.h"
 
 #include <charconv>
 #include <optional>

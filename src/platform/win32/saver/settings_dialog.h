@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/saver_settings.h"
+#include "platform/win32/saver/saver_settings.h"
 
 namespace quombel {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/settings_dialog.h"
+#include "platform/win32/saver/settings_dialog.h"
 
 namespace quombel {
 
