@@ -44,12 +44,13 @@ inline constexpr std::string_view kCountSuffix = " commands!";
 
 // The blocks of an error location: a stop during a call from one of these
 // files prints its place here, from 1; see register_error_blocks.
-// The options and the typed answers make no call that can stop the run; they
-// have their blocks all the same, after the others, so that the table names
-// every file of the demonstration but its entry, main.cpp.
-inline constexpr std::array<std::string_view, 5> kErrorBlocks = {
-    "demo/flow.cpp", "demo/cascade.cpp", "demo/idle_delay.cpp", "demo/options.cpp",
-    "demo/typed_answers.cpp"};
+// The options, the typed answers and the run the options make call nothing
+// that can stop the run; they have their blocks all the same, after the
+// others, so that the table names every file of the demonstration but its
+// entry, main.cpp.
+inline constexpr std::array<std::string_view, 6> kErrorBlocks = {
+    "demo/flow.cpp",    "demo/cascade.cpp",       "demo/idle_delay.cpp",
+    "demo/options.cpp", "demo/typed_answers.cpp", "demo/options_run.cpp"};
 
 // One pass of the main loop: count it, run the cascade, and when no rule
 // ended the pass look for a key, then the idle delay. True when a key ended

@@ -4,11 +4,9 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
-#include "demo/flow.h"
 #include "demo/options.h"
-#include "demo/typed_answers.h"
+#include "demo/options_run.h"
 #include "platform/command_line/command_line.h"
 #include "platform/desktop/desktop_platform.h"
 #include "services/services.h"
@@ -24,8 +22,7 @@ int main(int argc, char** argv) {
     return options.status;
   }
   std::unique_ptr<quombel::Platform> platform;
-  std::unique_ptr<quombel::Platform> typed;
-  std::unique_ptr<quombel::Services> services;
+  quombel::OptionsRun run;
   try {
     // A recording that cannot be made is refused before anything opens too.
     std::unique_ptr<quombel::GifRecording> recording;
@@ -40,21 +37,13 @@ int main(int argc, char** argv) {
       }
     }
     platform = quombel::make_desktop_platform(options.options.placement, std::move(recording));
-    // Answers given in advance are typed through a layer of their own; without
-    // them the services talk to the platform directly, as the main loop's key
-    // check is hot.
-    const std::vector<std::string> entries = quombel::entries_to_type(options.options);
-    if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
-    services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
-    services->numbers.given_time = options.options.time;
-    services->stop.notes = options.notes;
-    quombel::run_demo(*services);
+    quombel::run_with_options(run, *platform, options);
   } catch (const std::bad_alloc&) {
     // Without a platform there is no terminal to give back, only a line to write.
     if (!platform) {
       std::fwrite(quombel::kOutOfMemoryLine.data(), 1, quombel::kOutOfMemoryLine.size(), stdout);
       return quombel::kOutOfMemoryStatus;
     }
-    quombel::out_of_memory_stop(*platform, services.get());
+    quombel::out_of_memory_stop(*platform, run.services.get());
   }
 }

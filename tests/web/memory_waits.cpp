@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/flow.h"
 #include "demo/options.h"
-#include "demo/typed_answers.h"
+#include "demo/options_run.h"
 #include "platform/font_files/font_files.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/web/page_address.h"
@@ -89,13 +88,9 @@ int main(int argc, char** argv) {
   if (request.saver) options.options.placement.kind = quombel::WindowKind::foreign;
   quombel::PageRun platform(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   platform.attended = !request.saver;
-  const std::vector<std::string> entries = quombel::entries_to_type(options.options);
-  std::unique_ptr<quombel::Platform> typed;
-  if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(platform, entries);
-  const auto services = std::make_unique<quombel::Services>(typed ? *typed : platform);
-  services->numbers.given_time = options.options.time;
+  quombel::OptionsRun run;
   try {
-    quombel::run_demo(*services);
+    quombel::run_with_options(run, platform, options);
   } catch (const quombel::PicturesTaken&) {
     return 0;
   } catch (const quombel::ProcessEnded& ended) {

@@ -10,7 +10,7 @@
 
 #include "demo/flow.h"
 #include "demo/options.h"
-#include "demo/typed_answers.h"
+#include "demo/options_run.h"
 #include "platform/command_line/command_line.h"
 #include "platform/win32/saver/saver_command.h"
 #include "platform/win32/saver/saver_settings.h"
@@ -52,26 +52,19 @@ void write_to(DWORD which, std::string_view text) {
   }
 }
 
-// The run as on the desktop: answers given in advance typed through a layer
-// of their own, the clock's seed replaced by --time's.
+// The run as on the desktop.
 int run(const quombel::WindowPlace& place, const quombel::OptionsOutcome& options) {
-  const std::vector<std::string> entries = quombel::entries_to_type(options.options);
   std::unique_ptr<quombel::Platform> platform;
-  std::unique_ptr<quombel::Platform> typed;
-  std::unique_ptr<quombel::Services> services;
+  quombel::OptionsRun demo;
   try {
     platform = quombel::make_win32_platform(place);
-    if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
-    services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
-    services->numbers.given_time = options.options.time;
-    services->stop.notes = options.notes;
-    quombel::run_demo(*services);
+    quombel::run_with_options(demo, *platform, options);
   } catch (const std::bad_alloc&) {
     if (!platform) {
       write_to(STD_OUTPUT_HANDLE, quombel::kOutOfMemoryLine);
       return quombel::kOutOfMemoryStatus;
     }
-    quombel::out_of_memory_stop(*platform, services.get());
+    quombel::out_of_memory_stop(*platform, demo.services.get());
   }
   return 0;
 }

@@ -1,15 +1,11 @@
 // quombel in a web page: the page's address in place of the command line.
 
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "demo/flow.h"
 #include "demo/options.h"
-#include "demo/typed_answers.h"
+#include "demo/options_run.h"
 #include "platform/web/browser/browser_platform.h"
 #include "platform/web/page_address.h"
-#include "services/services.h"
 
 int main() {
   // The address is settled before anything opens; a bad one ends the run
@@ -25,12 +21,7 @@ int main() {
     platform->write_stderr(options.err);
     platform->end_process(options.status);
   }
-  // Answers given in advance are typed through a layer of their own, as on
-  // the desktop.
-  const std::vector<std::string> entries = quombel::entries_to_type(options.options);
-  std::unique_ptr<quombel::Platform> typed;
-  if (!entries.empty()) typed = std::make_unique<quombel::TypedAnswers>(*platform, entries);
-  const auto services = std::make_unique<quombel::Services>(typed ? *typed : *platform);
-  services->numbers.given_time = options.options.time;
-  quombel::run_demo(*services);
+  // The run as on the desktop.
+  quombel::OptionsRun run;
+  quombel::run_with_options(run, *platform, options);
 }
