@@ -97,9 +97,7 @@ def piped_pictures(program, env, folder):
         if process.wait(timeout=30) != 0:
             sys.exit(f"the piped run ended with status {process.returncode}")
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        session.kill_if_running(process)
 
 
 def recorded_drawing(program, env, folder):

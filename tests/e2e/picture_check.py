@@ -34,7 +34,8 @@ import tempfile
 import wayland_session
 import picture_compare
 from picture_compare import HEIGHT, PALETTE, WIDTH, compare, picture_place
-from x_session import check, find_window, finish, grab, settled_shot, start_x_server
+from x_session import check, find_window, finish, grab, kill_if_running, settled_shot, \
+    start_x_server
 
 # Random number 3, colorblind 1, speed 0, drug 0; then the key that ends the drawing.
 ANSWERS = b"3\r1\r0\r0\rq"
@@ -149,9 +150,7 @@ def check_waits(program, memory_picture, env, scale, clock, folder, window_grabb
         check(status == 0, f"scale {scale}: the end of the input ends the run, status 0 "
                            f"(got {status}, {process.stderr.read()!r})")
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_if_running(process)
 
 
 def run_in_x(program, memory_picture, faketime, scale, size, clock, folder):

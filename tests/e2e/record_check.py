@@ -32,7 +32,7 @@ import zlib
 
 from picture_check import ANSWERS, DRAWING_WAIT, PALETTE, RUNS, WAITS, expected_picture, \
     frozen_clock_env, tools_present
-from x_session import check, finish, settle, start_x_server
+from x_session import check, finish, kill_if_running, settle, start_x_server
 
 def read_recording(gif_picture, path, folder):
     """The recording's screen line, palette, frames and last picture; None
@@ -129,9 +129,7 @@ def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clo
         errors = process.stderr.read().decode()
         check(status == want, f"{label}: status {want} (got {status}, {errors!r})")
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_if_running(process)
         server.terminate()
         server.wait()
     if ending != "full disk":

@@ -16,7 +16,8 @@ import os
 import subprocess
 import sys
 
-from x_session import check, find_window, finish, require, settled_grab, start_x_server
+from x_session import check, find_window, finish, kill_if_running, require, settled_grab, \
+    start_x_server
 
 PROGRAM = os.path.abspath(sys.argv[1])
 # Answers and times whose first quiet pass comes after a burst of lines.
@@ -39,9 +40,7 @@ def first_quiet_picture(env, time_of_day):
                            f"(got {status}, {process.stderr.read()!r})")
         return shot
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_if_running(process)
 
 
 def main():

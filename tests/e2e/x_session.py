@@ -99,6 +99,13 @@ class ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
+def kill_if_running(process):
+    """Ends a run a failed check left going, and reaps it."""
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def ask_window_to_close(window):
     """Sends what a window manager's close button sends: WM_DELETE_WINDOW."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))

@@ -19,12 +19,12 @@ import sys
 import tempfile
 import time
 
-from wine_session import WineSession, find_named, geometry, kill_if_running, require_wine
+from wine_session import WineSession, find_named, geometry, require_wine
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from picture_check import RUNS, compare_waits  # noqa: E402
-from x_session import (ask_window_to_close, check, finish, grab, screenshot,  # noqa: E402
-                       wait_exit, xdotool)
+from x_session import (ask_window_to_close, check, finish, grab, kill_if_running,  # noqa: E402
+                       screenshot, wait_exit, xdotool)
 
 
 def resize(window, width, height, env):

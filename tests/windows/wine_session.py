@@ -57,12 +57,6 @@ def geometry(window, env):
     return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
-def kill_if_running(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
-
-
 class WineSession:
     """An X server, openbox on it, and the environment for Wine there."""
 
