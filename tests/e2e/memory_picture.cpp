@@ -17,6 +17,7 @@
 #include "platform/font_files/font_files.h"
 #include "platform/memory/memory_platform.h"
 #include "services/services.h"
+#include "support/picture_file.h"
 
 namespace quombel {
 namespace {
@@ -39,21 +40,11 @@ class PipedRun : public MemoryPlatform {
     if (given_ < count_ && given_ < answers_.size()) {
       return static_cast<unsigned char>(answers_[given_++]);
     }
-    write_picture();
+    testing::write_picture_file(source, out_);
     throw PictureTaken{};
   }
 
  private:
-  void write_picture() {
-    std::FILE* file = std::fopen(out_.c_str(), "wb");
-    const std::size_t size = std::size_t{kPictureWidth} * kPictureHeight;
-    if (file == nullptr || std::fwrite(source.attributes, 1, size, file) != size ||
-        std::fclose(file) != 0) {
-      std::perror(out_.c_str());
-      std::exit(1);
-    }
-  }
-
   std::string answers_;
   std::size_t count_;
   std::string out_;

@@ -22,6 +22,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/web/page_address.h"
 #include "services/services.h"
+#include "support/picture_file.h"
 
 namespace quombel {
 namespace {
@@ -52,14 +53,7 @@ class PageRun : public MemoryPlatform {
  private:
   void take_picture() {
     ++waits_;
-    const std::string path = out_ + "/wait-" + std::to_string(waits_) + ".bin";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    const std::size_t size = std::size_t{kPictureWidth} * kPictureHeight;
-    if (file == nullptr || std::fwrite(source.attributes, 1, size, file) != size ||
-        std::fclose(file) != 0) {
-      std::perror(path.c_str());
-      std::exit(1);
-    }
+    testing::write_picture_file(source, out_ + "/wait-" + std::to_string(waits_) + ".bin");
     if (waits_ > batches_.size()) throw PicturesTaken{};
     std::vector<KeyPress> batch;
     for (const char c : batches_[waits_ - 1]) batch.push_back({static_cast<std::uint8_t>(c), 0});
