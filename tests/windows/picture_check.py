@@ -27,12 +27,17 @@ from x_session import (ask_window_to_close, check, finish, grab, kill_if_running
                        screenshot, wait_exit, xdotool)
 
 
+def until(condition, seconds=15):
+    """Whether condition() came true within seconds: Wine answers late on a busy machine."""
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return condition()
+
+
 def resize(window, width, height, env):
     xdotool("windowsize", window, str(width), str(height), env=env)
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline and geometry(window, env)[2:] != (width, height):
-        time.sleep(0.1)
-    return geometry(window, env)[2:] == (width, height)
+    return until(lambda: geometry(window, env)[2:] == (width, height))
 
 
 def run_at(program, memory_picture, scale, size, clock, folder):
@@ -79,18 +84,18 @@ def typed_run(program):
             check(window is not None, "typed: the window appears")
             if window is None:
                 return
-            time.sleep(0.5)
+            check(until(lambda: len(colours_shown(window, wine.env)) > 1),
+                  "typed: the first question is shown")
             xdotool("key", "--window", window, "--delay", "60", "3", "Return", "1", "Return",
                     "0", "Return", "0", "Return", env=wine.env)
-            time.sleep(1.5)
-            colours = colours_shown(window, wine.env)
-            check(len(colours) > 4, f"typed: the answers start the drawing ({len(colours)} colours)")
+            check(until(lambda: len(colours_shown(window, wine.env)) > 4),
+                  f"typed: the answers start the drawing ({len(colours_shown(window, wine.env))} "
+                  "colours)")
             xdotool("key", "--window", window, "alt+Return", env=wine.env)
-            time.sleep(1)
-            check(geometry(window, wine.env)[2:] == (1024, 768), "typed: Alt+Enter fills the screen")
+            check(until(lambda: geometry(window, wine.env)[2:] == (1024, 768)),
+                  "typed: Alt+Enter fills the screen")
             xdotool("key", "--window", window, "alt+Return", env=wine.env)
-            time.sleep(1)
-            check(geometry(window, wine.env)[2:] == (640, 480),
+            check(until(lambda: geometry(window, wine.env)[2:] == (640, 480)),
                   "typed: Alt+Enter again gives the window back")
             check(process.poll() is None, "typed: Alt+Enter is no key for the drawing")
             xdotool("key", "--window", window, "q", env=wine.env)
