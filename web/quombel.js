@@ -109,9 +109,7 @@ export async function run_program(module, page) {
   let rewinding = false;
   let pending = null;
   const memory = () => new Uint8Array(instance.exports.memory.buffer);
-  // Put on screen without waiting for the page's next paint: the browser
-  // spends about a third less time on each frame.
-  const context = page.canvas.getContext('2d', { desynchronized: true });
+  const context = page.canvas.getContext('2d');
   const text_of = (pointer, size) => memory().slice(pointer, pointer + size);
   const address = new TextEncoder().encode(page.address);
 
