@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/desktop/terminal/terminal_keys.h"
-#include "platform/desktop/terminal/terminfo_keys.h"
+#include "platform/posix/terminal/terminal_keys.h"
+#include "platform/posix/terminal/terminfo_keys.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <deque>
 
 #include "platform/desktop/event_bridge.h"
-#include "platform/desktop/process/sanitizer.h"
-#include "platform/desktop/process/signals.h"
-#include "platform/desktop/terminal/stdin_buffer.h"
-#include "platform/desktop/terminal/terminal.h"
 #include "platform/desktop/window/bell.h"
 #include "platform/desktop/window/display_connection.h"
 #include "platform/desktop/window/window.h"
 #include "platform/font_files/font_files.h"
+#include "platform/posix/process/sanitizer.h"
+#include "platform/posix/process/signals.h"
+#include "platform/posix/terminal/stdin_buffer.h"
+#include "platform/posix/terminal/terminal.h"
 
 namespace quombel {
 

@@ -15,14 +15,10 @@
 //   display_path, the window's own surface or a GPU renderer; wayland_buffers,
 //   the shared memory that takes the surface's place on Wayland; sdl_keys, SDL's
 //   keys named as a PC keyboard's and its events read; bell, the beep.
-// - terminal/: terminal, terminal_rescue, raw mode and its giving back on
-//   every way out; terminal_keys, terminal_sequences, terminfo_keys, the
-//   terminal's bytes as presses; stdin_buffer, standard input read ahead
-//   when it is not the console.
-// - process/: signals, noted for the program to end in its own time;
-//   sanitizer, what a sanitizer build changes; quiet_stderr, libraries' own
-//   complaints kept off the terminal. The options in GNU style are read by
-//   platform/command_line, which the Windows program shares.
+// - platform/posix: the terminal and the process, which any backend on a
+//   POSIX system shares (its files are mapped in platform/README.md). The
+//   options in GNU style are read by platform/command_line, which the Windows
+//   program shares.
 
 #include <memory>
 

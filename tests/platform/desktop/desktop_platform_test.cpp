@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/process/sanitizer.h"
+#include "platform/posix/process/sanitizer.h"
 
 #include "support/own_terminal.h"
 

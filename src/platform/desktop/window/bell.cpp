@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop/process/quiet_stderr.h"
+#include "platform/posix/process/quiet_stderr.h"
 
 namespace quombel {
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/desktop/process/quiet_stderr.h"
-#include "platform/desktop/terminal/terminal.h"
 #include "platform/desktop/window/display_connection.h"
 #include "platform/desktop/window/display_path.h"
 #include "platform/desktop/window/x11_windows.h"
 #include "platform/frame/window_scale.h"
+#include "platform/posix/process/quiet_stderr.h"
+#include "platform/posix/terminal/terminal.h"
 
 namespace quombel {
 

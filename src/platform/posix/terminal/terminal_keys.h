@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/terminal/terminal_sequences.h"
 #include "platform/font/utf8_cp437.h"
 #include "platform/platform.h"
+#include "platform/posix/terminal/terminal_sequences.h"
 
 namespace quombel {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/stdin_buffer.h"
+#include "platform/posix/terminal/stdin_buffer.h"
 
 #include <poll.h>
 #include <unistd.h>

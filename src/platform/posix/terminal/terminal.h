@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/desktop/terminal/terminal_keys.h"
-#include "platform/desktop/terminal/terminal_rescue.h"
 #include "platform/platform.h"
+#include "platform/posix/terminal/terminal_keys.h"
+#include "platform/posix/terminal/terminal_rescue.h"
 
 namespace quombel {
 

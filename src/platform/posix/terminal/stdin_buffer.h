@@ -1,7 +1,7 @@
 #pragma once
 // Standard input when it is not the console (a pipe or a file): read ahead in
-// blocks and handed out a byte at a time. The waiting for it is the desktop
-// platform's, which watches the window meanwhile.
+// blocks and handed out a byte at a time. The waiting for it is the
+// backend's, which watches its window meanwhile.
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/desktop/process/sanitizer.h"
+#include "platform/posix/process/sanitizer.h"
 
 #if QUOMBEL_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/process/signals.h"
+#include "platform/posix/process/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

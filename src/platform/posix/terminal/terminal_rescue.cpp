@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/terminal_rescue.h"
+#include "platform/posix/terminal/terminal_rescue.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/desktop/process/sanitizer.h"
-#include "platform/desktop/process/signals.h"
+#include "platform/posix/process/sanitizer.h"
+#include "platform/posix/process/signals.h"
 
 namespace quombel {
 

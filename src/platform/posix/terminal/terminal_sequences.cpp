@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/terminal_sequences.h"
+#include "platform/posix/terminal/terminal_sequences.h"
 
 #include "platform/keys/pc_keys.h"
 

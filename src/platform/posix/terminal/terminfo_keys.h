@@ -1,7 +1,7 @@
 #pragma once
 // What the terminal named by TERM sends for its keys, from its terminfo entry.
 
-#include "platform/desktop/terminal/terminal_keys.h"
+#include "platform/posix/terminal/terminal_keys.h"
 
 namespace quombel {
 

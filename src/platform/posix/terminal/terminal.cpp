@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/terminal.h"
+#include "platform/posix/terminal/terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/desktop/terminal/terminfo_keys.h"
+#include "platform/posix/terminal/terminfo_keys.h"
 
 namespace quombel {
 

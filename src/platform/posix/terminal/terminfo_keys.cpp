@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/terminfo_keys.h"
+#include "platform/posix/terminal/terminfo_keys.h"
 
 #include "platform/keys/pc_keys.h"
 

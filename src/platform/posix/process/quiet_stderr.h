@@ -1,5 +1,5 @@
 #pragma once
-// Some libraries that SDL loads (the sound and Wayland client libraries)
+// Some libraries a backend loads (SDL's sound and Wayland client libraries)
 // print their own complaints to standard error while they look for a device.
 // The program reports what it needs to itself, so their talk is hidden while
 // they are being started.

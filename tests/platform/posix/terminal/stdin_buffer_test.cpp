@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/stdin_buffer.h"
+#include "platform/posix/terminal/stdin_buffer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

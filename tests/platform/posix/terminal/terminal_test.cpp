@@ -1,7 +1,7 @@
 // The terminal on a pseudo-terminal of the test's own, put in place of
 // standard input for the length of a case.
 
-#include "platform/desktop/terminal/terminal.h"
+#include "platform/posix/terminal/terminal.h"
 
 #include <poll.h>
 #include <termios.h>

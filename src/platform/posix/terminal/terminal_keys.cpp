@@ -1,4 +1,4 @@
-#include "platform/desktop/terminal/terminal_keys.h"
+#include "platform/posix/terminal/terminal_keys.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/process/quiet_stderr.h"
+#include "platform/posix/process/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>
