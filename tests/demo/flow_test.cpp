@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 #include "services/stop/stop.h"
 #include "support/process_end.h"
 #include "support/screen_reader.h"
@@ -166,10 +167,10 @@ TEST_F(PassFixture, OnlyAKeyThatEndsTheDrawingCutsTheDelayShort) {
     std::chrono::nanoseconds slept;
     bool still_queued;
   };
-  state.speed = 1000;                                           // 10 ms
-  for (const Case c : {Case{{0, 0}, kIdleStep * 1000, false},   // Ctrl+Break
-                       Case{{0, 76}, kIdleStep * 1000, false},  // no key of the reader
-                       Case{{'k', 37}, {}, true}, Case{{0, 59}, {}, true}}) {
+  state.speed = 1000;                                                     // 10 ms
+  for (const Case c : {Case{{0, 0}, kIdleStep * 1000, false},             // Ctrl+Break
+                       Case{{0, kScanKeypad5}, kIdleStep * 1000, false},  // no key of the reader
+                       Case{{'k', 37}, {}, true}, Case{{0, kScanF1}, {}, true}}) {
     platform.keys = {c.press};
     platform.waited = {};
     pace = {};

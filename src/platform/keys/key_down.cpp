@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/pc_scan_codes.h"
+
 namespace quombel {
 
 namespace {
@@ -69,30 +71,33 @@ KeyDownOutcome pc_key_down(const PcKey& key, PcModifiers held, bool left_alt, bo
     case PcKeyKind::keypad_point:
       return keypad_key_down(key, held, num_lock, text);
     case PcKeyKind::keypad_divide:
-      return keypad_operator_down(164, 149, held, text);
+      return keypad_operator_down(kScanAltKeypadDivide, kScanCtrlKeypadDivide, held, text);
     case PcKeyKind::keypad_multiply:
-      return keypad_operator_down(55, 150, held, text);
+      return keypad_operator_down(kScanAltKeypadMultiply, kScanCtrlKeypadMultiply, held, text);
     case PcKeyKind::keypad_minus:
-      return keypad_operator_down(74, 142, held, text);
+      return keypad_operator_down(kScanAltKeypadMinus, kScanCtrlKeypadMinus, held, text);
     case PcKeyKind::keypad_plus:
-      return keypad_operator_down(78, 144, held, text);
+      return keypad_operator_down(kScanAltKeypadPlus, kScanCtrlKeypadPlus, held, text);
     case PcKeyKind::enter:
     case PcKeyKind::keypad_enter:
       if (held.alt) {
-        return KeyDownOutcome{extended_press(key.kind == PcKeyKind::keypad_enter ? 166 : 28), text};
+        return KeyDownOutcome{
+            extended_press(key.kind == PcKeyKind::keypad_enter ? kScanAltKeypadEnter
+                                                               : kScanAltEnter),
+            text};
       }
       return KeyDownOutcome{held.ctrl ? KeyPress{10, 0} : kEnterPress, text};
     case PcKeyKind::escape:
-      return KeyDownOutcome{held.alt ? extended_press(1) : kEscPress, text};
+      return KeyDownOutcome{held.alt ? extended_press(kScanAltEsc) : kEscPress, text};
     case PcKeyKind::backspace:
-      if (held.alt) return KeyDownOutcome{extended_press(14), text};
+      if (held.alt) return KeyDownOutcome{extended_press(kScanAltBackspace), text};
       return KeyDownOutcome{held.ctrl ? KeyPress{127, 0} : kBackspacePress, text};
     case PcKeyKind::tab:
-      if (held.alt) return KeyDownOutcome{extended_press(165), text};
-      if (held.ctrl) return KeyDownOutcome{extended_press(148), text};
+      if (held.alt) return KeyDownOutcome{extended_press(kScanAltTab), text};
+      if (held.ctrl) return KeyDownOutcome{extended_press(kScanCtrlTab), text};
       return KeyDownOutcome{held.shift ? kShiftTabPress : kTabPress, text};
     case PcKeyKind::print_screen:
-      if (held.ctrl && !held.alt) return KeyDownOutcome{extended_press(114), text};
+      if (held.ctrl && !held.alt) return KeyDownOutcome{extended_press(kScanCtrlPrtSc), text};
       return KeyDownOutcome{std::nullopt, text};
     case PcKeyKind::pause:
       if (held.ctrl && !held.alt) return KeyDownOutcome{kCtrlBreakPress, text};

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pc_scan_codes.h"
+
 namespace quombel {
 
 namespace {
@@ -15,16 +17,11 @@ struct CursorCodes {
 
 // Indexed by CursorKey.
 constexpr CursorCodes kCursorCodes[] = {
-    {71, 119, 151},  // home
-    {72, 141, 152},  // up
-    {73, 132, 153},  // page_up
-    {75, 115, 155},  // left
-    {77, 116, 157},  // right
-    {79, 117, 159},  // end
-    {80, 145, 160},  // down
-    {81, 118, 161},  // page_down
-    {82, 146, 162},  // insert
-    {83, 147, 163},  // del
+    {kScanHome, kScanCtrlHome, kScanAltHome},    {kScanUp, kScanCtrlUp, kScanAltUp},
+    {kScanPgUp, kScanCtrlPgUp, kScanAltPgUp},    {kScanLeft, kScanCtrlLeft, kScanAltLeft},
+    {kScanRight, kScanCtrlRight, kScanAltRight}, {kScanEnd, kScanCtrlEnd, kScanAltEnd},
+    {kScanDown, kScanCtrlDown, kScanAltDown},    {kScanPgDn, kScanCtrlPgDn, kScanAltPgDn},
+    {kScanIns, kScanCtrlIns, kScanAltIns},       {kScanDel, kScanCtrlDel, kScanAltDel},
 };
 
 // The letter rows of a US keyboard, with the scan code of each row's first key.
@@ -32,7 +29,8 @@ struct LetterRow {
   std::string_view keys;
   int first_scan;
 };
-constexpr LetterRow kLetterRows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+constexpr LetterRow kLetterRows[] = {
+    {"qwertyuiop", kScanAltQ}, {"asdfghjkl", kScanAltA}, {"zxcvbnm", kScanAltZ}};
 
 std::optional<int> letter_scan(char letter) {
   for (const LetterRow& row : kLetterRows) {
@@ -46,11 +44,17 @@ std::optional<int> letter_scan(char letter) {
 
 std::optional<KeyPress> function_key_press(int number, PcModifiers modifiers) {
   if (number >= 1 && number <= 10) {
-    const int base = modifiers.alt ? 104 : modifiers.ctrl ? 94 : modifiers.shift ? 84 : 59;
+    const int base = modifiers.alt     ? kScanAltF1
+                     : modifiers.ctrl  ? kScanCtrlF1
+                     : modifiers.shift ? kScanShiftF1
+                                       : kScanF1;
     return extended_press(base + number - 1);
   }
   if (number == 11 || number == 12) {
-    const int base = modifiers.alt ? 139 : modifiers.ctrl ? 137 : modifiers.shift ? 135 : 133;
+    const int base = modifiers.alt     ? kScanAltF11
+                     : modifiers.ctrl  ? kScanCtrlF11
+                     : modifiers.shift ? kScanShiftF11
+                                       : kScanF11;
     return extended_press(base + number - 11);
   }
   return std::nullopt;
@@ -66,27 +70,27 @@ std::optional<KeyPress> alt_char_press(char key) {
   if (const std::optional<int> scan = letter_scan(key)) return extended_press(*scan);
   constexpr std::string_view kNumberRow = "1234567890-=";
   if (const std::size_t at = kNumberRow.find(key); at != std::string_view::npos) {
-    return extended_press(120 + static_cast<int>(at));
+    return extended_press(kScanAlt1 + static_cast<int>(at));
   }
   switch (key) {
     case '[':
-      return extended_press(26);
+      return extended_press(kScanAltLeftBracket);
     case ']':
-      return extended_press(27);
+      return extended_press(kScanAltRightBracket);
     case ';':
-      return extended_press(39);
+      return extended_press(kScanAltSemicolon);
     case '\'':
-      return extended_press(40);
+      return extended_press(kScanAltQuote);
     case '`':
-      return extended_press(41);
+      return extended_press(kScanAltBackquote);
     case '\\':
-      return extended_press(43);
+      return extended_press(kScanAltBackslash);
     case ',':
-      return extended_press(51);
+      return extended_press(kScanAltComma);
     case '.':
-      return extended_press(52);
+      return extended_press(kScanAltPeriod);
     case '/':
-      return extended_press(53);
+      return extended_press(kScanAltSlash);
     case ' ':
       return KeyPress{' ', 0};
     default:
@@ -99,7 +103,7 @@ std::optional<KeyPress> ctrl_char_press(char key) {
   if (key >= 'a' && key <= 'z') return KeyPress{static_cast<std::uint8_t>(key - 'a' + 1), 0};
   switch (key) {
     case '2':
-      return extended_press(3);
+      return extended_press(kScanCtrl2);
     case '[':
       return KeyPress{27, 0};
     case '\\':

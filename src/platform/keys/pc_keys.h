@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/pc_scan_codes.h"
 #include "platform/platform.h"
 
 namespace quombel {
@@ -30,7 +31,7 @@ inline constexpr KeyPress kEscPress{27, 0};
 inline constexpr KeyPress kEnterPress{13, 0};
 inline constexpr KeyPress kBackspacePress{8, 0};
 inline constexpr KeyPress kTabPress{9, 0};
-inline constexpr KeyPress kShiftTabPress{0, 15};
+inline constexpr KeyPress kShiftTabPress{0, kScanShiftTab};
 inline constexpr KeyPress kCtrlBreakPress{0, 0};
 
 // F1 to F12 (number 1 to 12); nothing for another number. Alt wins over

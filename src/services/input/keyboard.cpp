@@ -1,5 +1,6 @@
 #include "services/input/keyboard.h"
 
+#include "platform/pc_scan_codes.h"
 #include "services/input/edit_codes.h"
 #include "services/stop/stop.h"
 
@@ -22,48 +23,56 @@ constexpr KeyEvent function_key(std::uint8_t number, std::uint8_t scan) {
 // The extended keys the reader knows, by scan code.
 std::optional<KeyEvent> extended_key(std::uint8_t scan) {
   const auto in = [scan](int first, int last) { return scan >= first && scan <= last; };
-  if (scan == 3 || scan == 15 || in(16, 25) || in(30, 38) || in(44, 50)) return other(scan);
-  if (in(59, 68)) return function_key(static_cast<std::uint8_t>(scan - 58), scan);
+  if (scan == kScanCtrl2 || scan == kScanShiftTab || in(kScanAltQ, kScanAltP) ||
+      in(kScanAltA, kScanAltL) || in(kScanAltZ, kScanAltM)) {
+    return other(scan);
+  }
+  if (in(kScanF1, kScanF10)) {
+    return function_key(static_cast<std::uint8_t>(scan - kScanF1 + 1), scan);
+  }
   switch (scan) {
-    case 71:
-      return command(edit_code::kCursorHome, scan);  // Home
-    case 72:
-      return command(edit_code::kCursorUp, scan);  // Up
-    case 73:
-      return other(scan);  // PgUp
-    case 75:
-      return command(edit_code::kCursorLeft, scan);  // Left
-    case 77:
-      return command(edit_code::kCursorRight, scan);  // Right
-    case 79:
-      return command(edit_code::kCursorEnd, scan);  // End
-    case 80:
-      return command(edit_code::kCursorDown, scan);  // Down
-    case 81:
-      return other(scan);  // PgDn
-    case 82:
-      return command(edit_code::kToggleInsert, scan);  // Ins
-    case 83:
-      return command(edit_code::kDeleteChar, scan);  // Del
-    case 115:
-      return command(edit_code::kWordLeft, scan);  // Ctrl+Left
-    case 116:
-      return command(edit_code::kWordRight, scan);  // Ctrl+Right
-    case 117:
-      return command(edit_code::kDeleteToEnd, scan);  // Ctrl+End
-    case 118:
-      return command(edit_code::kCtrlPgDn, scan);  // Ctrl+PgDn
-    case 119:
-      return command(edit_code::kCtrlHome, scan);  // Ctrl+Home
-    case 133:
+    case kScanHome:
+      return command(edit_code::kCursorHome, scan);
+    case kScanUp:
+      return command(edit_code::kCursorUp, scan);
+    case kScanPgUp:
+      return other(scan);
+    case kScanLeft:
+      return command(edit_code::kCursorLeft, scan);
+    case kScanRight:
+      return command(edit_code::kCursorRight, scan);
+    case kScanEnd:
+      return command(edit_code::kCursorEnd, scan);
+    case kScanDown:
+      return command(edit_code::kCursorDown, scan);
+    case kScanPgDn:
+      return other(scan);
+    case kScanIns:
+      return command(edit_code::kToggleInsert, scan);
+    case kScanDel:
+      return command(edit_code::kDeleteChar, scan);
+    case kScanCtrlLeft:
+      return command(edit_code::kWordLeft, scan);
+    case kScanCtrlRight:
+      return command(edit_code::kWordRight, scan);
+    case kScanCtrlEnd:
+      return command(edit_code::kDeleteToEnd, scan);
+    case kScanCtrlPgDn:
+      return command(edit_code::kCtrlPgDn, scan);
+    case kScanCtrlHome:
+      return command(edit_code::kCtrlHome, scan);
+    case kScanF11:
       return function_key(11, scan);
-    case 134:
+    case kScanF12:
       return function_key(12, scan);
     default:
       break;
   }
   // Shifted, Ctrl and Alt function keys, Ctrl+PrtSc, the Alt digits, Ctrl+PgUp.
-  if (in(84, 114) || in(120, 132) || in(135, 140)) return other(scan);
+  if (in(kScanShiftF1, kScanCtrlPrtSc) || in(kScanAlt1, kScanCtrlPgUp) ||
+      in(kScanShiftF11, kScanAltF12)) {
+    return other(scan);
+  }
   return std::nullopt;
 }
 

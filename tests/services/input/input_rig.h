@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 #include "services/screen/picture.h"
 #include "services/services.h"
 #include "services/stop/stop.h"
@@ -20,21 +21,6 @@
 #include "support/services_rig.h"
 
 namespace quombel::testing {
-
-// Scan codes of the extended keys the tests press.
-inline constexpr std::uint8_t kScanAltA = 30;
-inline constexpr std::uint8_t kScanF1 = 59;
-inline constexpr std::uint8_t kScanHome = 71;
-inline constexpr std::uint8_t kScanUp = 72;
-inline constexpr std::uint8_t kScanPgUp = 73;
-inline constexpr std::uint8_t kScanLeft = 75;
-inline constexpr std::uint8_t kScanRight = 77;
-inline constexpr std::uint8_t kScanEnd = 79;
-inline constexpr std::uint8_t kScanIns = 82;
-inline constexpr std::uint8_t kScanDel = 83;
-inline constexpr std::uint8_t kScanCtrlLeft = 115;
-inline constexpr std::uint8_t kScanCtrlRight = 116;
-inline constexpr std::uint8_t kScanCtrlEnd = 117;
 
 inline KeyPress key(char c) {
   return KeyPress{static_cast<std::uint8_t>(c), 0};

@@ -79,7 +79,7 @@ TEST_F(KeyboardTest, InkeyGivesOneCharacterOrZeroAndTheScanCode) {
       {{extended(kScanF1)}, std::string{'\0', 59}},
       {{extended(kScanUp)}, std::string{'\0', 72}},
       {{extended(kScanAltA)}, std::string{'\0', 30}},
-      {{extended(134)}, std::string{'\0', char(134)}},
+      {{extended(kScanF12)}, std::string{'\0', char(134)}},
       {{kCtrlBreak}, ""},
       {{kCtrlBreak, key('x')}, "x"},  // Ctrl+Break is skipped, not an answer
   };
@@ -92,7 +92,7 @@ TEST_F(KeyboardTest, InkeyGivesOneCharacterOrZeroAndTheScanCode) {
 }
 
 TEST_F(KeyboardTest, UnknownScanCodeAnswersNothingForThatCallOnly) {
-  press({extended(76), key('b'), key('c')});  // 76: keypad 5
+  press({extended(kScanKeypad5), key('b'), key('c')});
   EXPECT_EQ(inkey(*services), "");
   EXPECT_EQ(platform.keys.size(), 2u) << "only the unknown press is dropped";
   EXPECT_EQ(inkey(*services), "b");
@@ -110,7 +110,7 @@ TEST_F(KeyboardTest, PollLeavesTheKnownPressQueued) {
 }
 
 TEST_F(KeyboardTest, ReadKeyWaitsAndSkipsUnknownPresses) {
-  press(extended(1));
+  press(extended(kScanAltEsc));
   platform.arrivals.push_back({extended(200)});
   platform.arrivals.push_back({extended(kScanHome)});
   EXPECT_EQ(read_key(*services), command(11, kScanHome));

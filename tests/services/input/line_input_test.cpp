@@ -141,12 +141,13 @@ TEST_F(LineInputTest, EditingCommandsChangeTextAndScreenAlike) {
       {"word right at end", keys_of("ab ") + std::vector{key(6), key(6), key('X')}, "ab X"},
       {"word right from a gap", keys_of("a  b") + std::vector{kHome, kRight, key(6), key('X')},
        "a  X"},
-      {"F1 and F12 do nothing", keys_of("a") + std::vector{extended(kScanF1), extended(134)}, "a"},
+      {"F1 and F12 do nothing", keys_of("a") + std::vector{extended(kScanF1), extended(kScanF12)},
+       "a"},
       {"Ctrl+J does nothing", keys_of("a\nb"), "ab"},
       {"bell keys",
        keys_of("a") + std::vector{extended(kScanUp), extended(kScanPgUp), extended(kScanAltA),
-                                  key(7), key(12), key(30), key(31), extended(118), extended(119),
-                                  extended(80)},
+                                  key(7), key(12), key(30), key(31), extended(kScanCtrlPgDn),
+                                  extended(kScanCtrlHome), extended(kScanDown)},
        "a", 10},
   };
   for (const EditCase& c : cases) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/keys/pc_keys.h"
+#include "platform/pc_scan_codes.h"
 
 namespace quombel {
 
@@ -19,7 +20,7 @@ bool is_backspace(const TerminalKeyMap& map, std::uint8_t byte) {
 
 KeyPress plain_press(const TerminalKeyMap& map, std::uint8_t byte) {
   if (is_backspace(map, byte)) return kBackspacePress;
-  if (byte == 0) return extended_press(3);  // Ctrl+2 and Ctrl+Space send NUL
+  if (byte == 0) return extended_press(kScanCtrl2);  // Ctrl+2 and Ctrl+Space send NUL
   return KeyPress{byte, 0};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal/terminal_sequences.h"
 
 #include "platform/keys/pc_keys.h"
+#include "platform/pc_scan_codes.h"
 
 namespace quombel {
 
@@ -186,14 +187,14 @@ std::optional<KeyPress> decode_sequence(const ControlSequence& s) {
 std::optional<KeyPress> alt_for_byte(std::uint8_t byte) {
   switch (byte) {
     case 27:
-      return extended_press(1);
+      return extended_press(kScanAltEsc);
     case 127:
     case 8:
-      return extended_press(14);
+      return extended_press(kScanAltBackspace);
     case '\r':
-      return extended_press(28);
+      return extended_press(kScanAltEnter);
     case '\t':
-      return extended_press(165);
+      return extended_press(kScanAltTab);
     default:
       break;
   }
