@@ -1,7 +1,5 @@
 #include "demo/typed_answers.h"
 
-#include <cstdlib>
-
 namespace quombel {
 
 namespace {
@@ -11,7 +9,7 @@ constexpr std::uint8_t kEnter = 13;
 }  // namespace
 
 TypedAnswers::TypedAnswers(Platform& below, const std::vector<std::string>& answers)
-    : below_(below) {
+    : ForwardingPlatform(below) {
   for (const std::string& answer : answers) {
     typed_.insert(typed_.end(), answer.begin(), answer.end());
     typed_.push_back(kEnter);
@@ -20,7 +18,7 @@ TypedAnswers::TypedAnswers(Platform& below, const std::vector<std::string>& answ
 
 std::optional<KeyPress> TypedAnswers::peek_key() {
   if (!typed_.empty() && typed_as_keys()) return KeyPress{typed_.front(), 0};
-  return below_.peek_key();
+  return below().peek_key();
 }
 
 void TypedAnswers::pop_key() {
@@ -28,23 +26,23 @@ void TypedAnswers::pop_key() {
     typed_.pop_front();
     return;
   }
-  below_.pop_key();
+  below().pop_key();
 }
 
 void TypedAnswers::wait_key() {
   if (!typed_.empty() && typed_as_keys()) return;
-  below_.wait_key();
+  below().wait_key();
 }
 
 void TypedAnswers::discard_keys() {
   if (typed_as_keys()) typed_.clear();
-  below_.discard_keys();
+  below().discard_keys();
 }
 
 int TypedAnswers::read_stdin_byte() {
-  if (typed_.empty() || typed_as_keys()) return below_.read_stdin_byte();
+  if (typed_.empty() || typed_as_keys()) return below().read_stdin_byte();
   // Nothing typed counts once the program is to end, as with standard input.
-  if (below_.close_requested() || below_.termination_signal() != 0) return -1;
+  if (below().close_requested() || below().termination_signal() != 0) return -1;
   const std::uint8_t byte = typed_.front();
   typed_.pop_front();
   return byte;
@@ -52,12 +50,7 @@ int TypedAnswers::read_stdin_byte() {
 
 void TypedAnswers::wait_until(MonotonicTime deadline) {
   if (!typed_.empty() && typed_as_keys()) return;
-  below_.wait_until(deadline);
-}
-
-void TypedAnswers::end_process(int status) {
-  below_.end_process(status);
-  std::abort();  // a backend's end_process never returns
+  below().wait_until(deadline);
 }
 
 }  // namespace quombel
