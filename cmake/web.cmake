@@ -4,7 +4,7 @@
 find_program(QUOMBEL_WASM_OPT wasm-opt REQUIRED)
 quombel_module(quombel_browser platform/web/browser PUBLIC quombel_seam quombel_frame
                PRIVATE quombel_web quombel_font)
-add_executable(quombel_page src/platform/web/browser/main.cpp)
+add_executable(quombel_page src/app/web/main.cpp)
 target_link_libraries(quombel_page PRIVATE quombel_browser quombel_web quombel_demo quombel_stop)
 target_link_options(quombel_page PRIVATE -Wl,-z,stack-size=1048576)
 

@@ -33,7 +33,7 @@ target_compile_definitions(quombel_win32_saver PRIVATE UNICODE _UNICODE WIN32_LE
 # program of the windowing subsystem, so that a screen saver the system
 # starts opens no console; it attaches to the console it was started from,
 # if any, for its help and its messages.
-add_executable(quombel src/platform/win32/main.cpp)
+add_executable(quombel src/app/windows/main.cpp)
 target_link_libraries(quombel PRIVATE quombel_win32 quombel_win32_saver quombel_command_line
                       quombel_demo quombel_input quombel_stop)
 target_compile_definitions(quombel PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

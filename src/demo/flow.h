@@ -46,8 +46,7 @@ inline constexpr std::string_view kCountSuffix = " commands!";
 // files prints its place here, from 1; see register_error_blocks.
 // The options, the typed answers and the run the options make call nothing
 // that can stop the run; they have their blocks all the same, after the
-// others, so that the table names every file of the demonstration but its
-// entry, main.cpp.
+// others, so that the table names every file of the demonstration.
 inline constexpr std::array<std::string_view, 6> kErrorBlocks = {
     "demo/flow.cpp",    "demo/cascade.cpp",       "demo/idle_delay.cpp",
     "demo/options.cpp", "demo/typed_answers.cpp", "demo/options_run.cpp"};

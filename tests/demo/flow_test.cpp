@@ -87,8 +87,7 @@ TEST(ErrorBlocks, NameEveryFileOfTheDemonstration) {
   std::set<std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(demo)) {
     const fs::path name = entry.path().filename();
-    // main.cpp only starts the run: none of its calls can stop it.
-    if (name.extension() == ".cpp" && name != "main.cpp") files.insert("demo/" + name.string());
+    if (name.extension() == ".cpp") files.insert("demo/" + name.string());
   }
   EXPECT_EQ(std::set<std::string>(kErrorBlocks.begin(), kErrorBlocks.end()), files);
 }

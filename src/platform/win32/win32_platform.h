@@ -12,7 +12,7 @@
 // - embedded_font: the console font inside the program.
 // - saver/: saver_command, saver_settings, settings_dialog, the screen saver's
 //   command line, its answers kept in the registry, and the dialog that sets them.
-// - main.cpp: the entry, for quombel.exe and quombel.scr alike.
+// The entry, for quombel.exe and quombel.scr alike, is app/windows/main.cpp.
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 //
 //   browser_platform.*  the Platform, its frames and its waits
 //   page_imports.h      the page script's functions the program calls
-//   main.cpp            the program's entry in the page
+// The program's entry in the page is app/web/main.cpp.
 
 #include <memory>
 #include <optional>
