@@ -5,7 +5,8 @@ find_program(QUOMBEL_WASM_OPT wasm-opt REQUIRED)
 quombel_module(quombel_browser platform/web/browser PUBLIC quombel_seam quombel_frame
                PRIVATE quombel_web quombel_font)
 add_executable(quombel_page src/app/web/main.cpp)
-target_link_libraries(quombel_page PRIVATE quombel_browser quombel_web quombel_demo quombel_stop)
+target_link_libraries(quombel_page PRIVATE quombel_page_start quombel_browser quombel_web quombel_demo
+                      quombel_stop)
 target_link_options(quombel_page PRIVATE -Wl,-z,stack-size=1048576)
 
 # A program made able to sleep: target's .wasm through asyncify into out.

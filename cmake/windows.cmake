@@ -35,7 +35,7 @@ target_compile_definitions(quombel_win32_saver PRIVATE UNICODE _UNICODE WIN32_LE
 # if any, for its help and its messages.
 add_executable(quombel src/app/windows/main.cpp)
 target_link_libraries(quombel PRIVATE quombel_win32 quombel_win32_saver quombel_command_line
-                      quombel_demo quombel_input quombel_stop)
+                      quombel_guard quombel_demo quombel_input quombel_stop)
 target_compile_definitions(quombel PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(quombel PRIVATE -municode)
 find_program(QUOMBEL_OBJCOPY ${QUOMBEL_MINGW_PREFIX}-objcopy REQUIRED)

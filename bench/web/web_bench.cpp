@@ -64,8 +64,7 @@ double frame_ns(Platform& platform, int first, int count) {
 }  // namespace quombel
 
 int main() {
-  const std::unique_ptr<quombel::Platform> platform =
-      quombel::make_browser_platform(false, std::nullopt);
+  const std::unique_ptr<quombel::Platform> platform = quombel::make_browser_platform(false);
   const auto report = [&](const char* name, double ns) {
     platform->write_stdout(std::string(name) + " " + std::to_string(ns) + "\n");
   };

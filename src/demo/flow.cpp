@@ -15,15 +15,15 @@ namespace quombel {
 
 namespace {
 
-void start_up(Services& services, DemoState& state) {
-  randomize(services, static_cast<double>(timer_seconds(services)));
+void start_up(Services& services, DemoState& state, DialogueAnswers& dialogue) {
+  randomize(services, static_cast<double>(timer_seconds(dialogue.seed)));
   clear_screen(services);
   enter_graphics_mode(services);
   print_string(services, kTitle, true);
-  state.seed_number = input_number(services, kPrompts[0]);
-  state.colorblind = input_number(services, kPrompts[1]);
-  state.speed = input_number(services, kPrompts[2]);
-  state.drug = input_number(services, kPrompts[3]);
+  state.seed_number = input_number(services, kPrompts[0], &dialogue.answers[0]);
+  state.colorblind = input_number(services, kPrompts[1], &dialogue.answers[1]);
+  state.speed = input_number(services, kPrompts[2], &dialogue.answers[2]);
+  state.drug = input_number(services, kPrompts[3], &dialogue.answers[3]);
   print_string(services, kGreeting, true);
 }
 
@@ -56,11 +56,16 @@ bool run_pass(Services& services, DemoState& state, IdlePace& pace) {
   return false;
 }
 
-void run_demo(Services& services) {
+void run_demo(Services& services, const DialogueReport& report) {
   start_stop_service(services);
   register_error_blocks(services, kErrorBlocks);
   DemoState state;
-  start_up(services, state);
+  // Read and told here, not in start_up, whose calls keep the lines that
+  // their error lines print as the place.
+  DialogueAnswers dialogue;
+  dialogue.seed = timer_time_of_day(services);
+  start_up(services, state, dialogue);
+  if (report) report(dialogue);
   IdlePace pace;
   while (!run_pass(services, state, pace)) {
   }

@@ -5,6 +5,8 @@
 // DemoState (demo_state.h); all it shows or reads goes through the services.
 
 #include <array>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "demo/demo_state.h"
@@ -44,20 +46,32 @@ inline constexpr std::string_view kCountSuffix = " commands!";
 
 // The blocks of an error location: a stop during a call from one of these
 // files prints its place here, from 1; see register_error_blocks.
-// The options, the typed answers and the run the options make call nothing
-// that can stop the run; they have their blocks all the same, after the
+// The options, the typed answers, the run the options make and the saver's
+// answers call nothing that can stop the run; they have their blocks all the same, after the
 // others, so that the table names every file of the demonstration.
-inline constexpr std::array<std::string_view, 6> kErrorBlocks = {
-    "demo/flow.cpp",    "demo/cascade.cpp",       "demo/idle_delay.cpp",
-    "demo/options.cpp", "demo/typed_answers.cpp", "demo/options_run.cpp"};
+inline constexpr std::array<std::string_view, 7> kErrorBlocks = {
+    "demo/flow.cpp",          "demo/cascade.cpp",     "demo/idle_delay.cpp",   "demo/options.cpp",
+    "demo/typed_answers.cpp", "demo/options_run.cpp", "demo/saver_answers.cpp"};
 
 // One pass of the main loop: count it, run the cascade, and when no rule
 // ended the pass look for a key, then the idle delay. True when a key ended
 // the drawing.
 bool run_pass(Services& services, DemoState& state, IdlePace& pace);
 
+// What the dialogue settled: each accepted answer as it was typed, and the
+// time of day the generator was seeded from; all a link to the run needs to
+// have it drawn again.
+struct DialogueAnswers {
+  std::array<std::string, 4> answers;
+  TimeOfDay seed;
+};
+
+// Hears the dialogue's answers once the fourth is accepted, before the
+// drawing starts (the web page then offers its link to the run).
+using DialogueReport = std::function<void(const DialogueAnswers&)>;
+
 // The whole run: start-up, dialogue, drawing until a key, closing screen,
 // last key, and the normal end. Never returns.
-[[noreturn]] void run_demo(Services& services);
+[[noreturn]] void run_demo(Services& services, const DialogueReport& report = {});
 
 }  // namespace quombel

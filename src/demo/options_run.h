@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "demo/flow.h"
 #include "demo/options.h"
 #include "platform/platform.h"
 #include "services/services.h"
@@ -19,6 +20,9 @@ struct OptionsRun {
   std::unique_ptr<Services> services;
 };
 
-void run_with_options(OptionsRun& run, Platform& platform, const OptionsOutcome& options);
+// report, when given, hears the dialogue's answers (see run_demo).
+[[noreturn]] void run_with_options(OptionsRun& run, Platform& platform,
+                                   const OptionsOutcome& options,
+                                   const DialogueReport& report = {});
 
 }  // namespace quombel

@@ -42,7 +42,6 @@ class ForwardingPlatform : public Platform {
   MonotonicTime now() override { return below_.now(); }
   void wait_until(MonotonicTime deadline) override { below_.wait_until(deadline); }
   void pause_until(MonotonicTime deadline) override { below_.pause_until(deadline); }
-  void answer_accepted(std::string_view text) override { below_.answer_accepted(text); }
   [[noreturn]] void end_process(int status) override {
     below_.end_process(status);
     std::abort();  // a backend's end_process never returns

@@ -129,10 +129,6 @@ class Platform {
   virtual void wait_until(MonotonicTime deadline) = 0;
   virtual void pause_until(MonotonicTime deadline) = 0;
 
-  // An answer of the dialogue, as typed, once it is accepted: for a backend
-  // that offers the run again (the web page's replay address). Most ignore it.
-  virtual void answer_accepted(std::string_view text) { (void)text; }
-
   // Ends the process with this exit status. The in-memory backend throws
   // ProcessEnded instead, so that a test can observe it.
   [[noreturn]] virtual void end_process(int status) = 0;

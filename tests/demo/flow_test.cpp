@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "platform/pc_scan_codes.h"
+#include "services/numbers/random.h"
 #include "services/stop/stop.h"
 #include "support/process_end.h"
 #include "support/screen_reader.h"
@@ -61,6 +63,46 @@ TEST_F(FlowFixture, DialogueDrawingClosingScreenAndLastKey) {
   std::uint32_t s = 5829888;
   for (int i = 0; i < 8; ++i) s = (s * 16598013u + 12820163u) & 0xFFFFFFu;
   EXPECT_EQ(services->numbers.random_state, s);
+}
+
+// The run tells of its dialogue once the fourth answer is in and before the
+// first pass has drawn a number: each answer as typed, the refused one left
+// out, and the time it was seeded with, the given one over the clock's.
+TEST(DialogueReport, TheAnswersAsTypedAndTheSeedBeforeTheFirstPass) {
+  struct Case {
+    std::optional<TimeOfDay> given;
+    TimeOfDay clock;
+    TimeOfDay seed;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, {12, 0, 0, 50}, {12, 0, 0, 50}},
+      {TimeOfDay{10, 42, 7, 0}, {23, 59, 59, 99}, {10, 42, 7, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock.hours);
+    MemoryPlatform platform;
+    Services services(platform);
+    services.numbers.given_time = c.given;
+    platform.time = c.clock;
+    for (const KeyPress& p : keys_of("x\r1\r&H0\r 0\r2.5\rq")) platform.keys.push_back(p);
+    platform.arrivals.push_back(keys_of("z"));
+    std::vector<DialogueAnswers> told;
+    std::uint32_t state_then = 0;
+    const auto report = [&](const DialogueAnswers& dialogue) {
+      told.push_back(dialogue);
+      state_then = services.numbers.random_state;
+    };
+    EXPECT_EQ(testing::exit_status_of([&] { run_demo(services, report); }), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].answers, (std::array<std::string, 4>{"1", "&H0", " 0", "2.5"}));
+    const TimeOfDay& seed = told[0].seed;
+    EXPECT_EQ((std::array{seed.hours, seed.minutes, seed.seconds, seed.hundredths}),
+              (std::array{c.seed.hours, c.seed.minutes, c.seed.seconds, c.seed.hundredths}));
+    Services seeded(platform);
+    randomize(seeded, timer_seconds(c.seed));
+    EXPECT_EQ(state_then, seeded.numbers.random_state) << "nothing drawn yet";
+    EXPECT_NE(services.numbers.random_state, state_then) << "the pass drew after";
+  }
 }
 
 TEST_F(FlowFixture, DialogueRowsBeforeTheDrawing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct DemoRun {
   std::unique_ptr<Services> services;
   int status = -1;
   bool script_ran_out = false;
+  std::vector<DialogueAnswers> told;  // what the run reported of its dialogue
 
   explicit DemoRun(const std::vector<std::string>& answers) {
     platform.time = {9, 30, 15, 25};
@@ -36,7 +38,7 @@ struct DemoRun {
   }
   void go() {
     try {
-      run_demo(*services);
+      run_demo(*services, [this](const DialogueAnswers& dialogue) { told.push_back(dialogue); });
     } catch (const ProcessEnded& ended) {
       status = ended.status;
     } catch (const ScriptExhausted&) {
@@ -74,9 +76,27 @@ TEST(TypedAnswers, RejectedAcceptedAndMissingAnswersLookAsIfTyped) {
   EXPECT_EQ(given.row(8), "Redo from start");
   EXPECT_EQ(given.row(9), "Enter in a random number-->5");
   expect_same_screen(given, typed);
-  // The platform below hears of the accepted answers either way.
-  EXPECT_EQ(given.platform.accepted_answers, (std::vector<std::string>{"5"}));
-  EXPECT_EQ(typed.platform.accepted_answers, given.platform.accepted_answers);
+  EXPECT_TRUE(given.told.empty()) << "the dialogue is told only once it is done";
+  EXPECT_TRUE(typed.told.empty());
+}
+
+TEST(TypedAnswers, TheRunIsToldTheAcceptedAnswersAsTypedEitherWay) {
+  // Speed 2000: the drawing waits, and the slow typist's last key comes then.
+  const std::vector<std::string> answers = {"x1", "3", "1E+99", "&H1F", "2000", "-2.5E0"};
+  DemoRun given(answers);
+  given.platform.keys.push_back(KeyPress{'q', 0});  // after the answers: ends the drawing
+  given.go();
+  DemoRun typed({});
+  typed.type_slowly("x1\r3\r1E+99\r&H1F\r2000\r-2.5E0\rq");
+  typed.go();
+  ASSERT_TRUE(given.script_ran_out) << "the closing screen waits for its key";
+  ASSERT_TRUE(typed.script_ran_out);
+  for (const DemoRun* run : {&given, &typed}) {
+    ASSERT_EQ(run->told.size(), 1u);
+    EXPECT_EQ(run->told[0].answers, (std::array<std::string, 4>{"3", "&H1F", "2000", "-2.5E0"}));
+    EXPECT_EQ(run->told[0].seed.seconds, 15);
+    EXPECT_EQ(run->told[0].seed.hundredths, 25);
+  }
 }
 
 TEST(TypedAnswers, TheUsersKeysComeAfterTheAnswers) {

@@ -52,9 +52,6 @@ struct CallLog : Platform {
   void pause_until(MonotonicTime deadline) override {
     note("pause_until " + std::to_string(deadline.time_since_epoch().count()));
   }
-  void answer_accepted(std::string_view text) override {
-    note("answer_accepted " + std::string(text));
-  }
   struct Ended {
     int status;
   };
@@ -105,7 +102,6 @@ TEST(ForwardingPlatform, EachOperationReachesItsOwnBelow) {
       {"now", [&] { EXPECT_EQ(over.now(), MonotonicTime{std::chrono::seconds(7)}); }},
       {"wait_until 5", [&] { over.wait_until(at); }},
       {"pause_until 5", [&] { over.pause_until(at); }},
-      {"answer_accepted 3", [&] { over.answer_accepted("3"); }},
   };
   for (const Case& c : cases) {
     below.calls.clear();

@@ -8,8 +8,7 @@
 #include "platform/web/browser/browser_platform.h"
 
 int main() {
-  const std::unique_ptr<quombel::Platform> platform =
-      quombel::make_browser_platform(false, std::nullopt);
+  const std::unique_ptr<quombel::Platform> platform = quombel::make_browser_platform(false);
   for (;;) {
     platform->wait_key();
     while (const std::optional<quombel::KeyPress> press = platform->peek_key()) {

@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/options.h"
+#include "app/web/start/page_start.h"
 #include "demo/options_run.h"
 #include "platform/font_files/font_files.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/web/page_address.h"
 #include "services/services.h"
 #include "support/picture_file.h"
 
@@ -73,18 +72,16 @@ int main(int argc, char** argv) {
     std::fputs("usage: web_memory_waits ADDRESS OUT BATCH...\n", stderr);
     return 1;
   }
-  const quombel::PageRequest request = quombel::read_page_address(argv[1]);
-  quombel::OptionsOutcome options = quombel::decide_options(request.line);
-  if (!options.run) {
-    std::fputs(options.err.c_str(), stderr);
+  const quombel::PageStart start = quombel::decide_page_start(argv[1]);
+  if (!start.options.run) {
+    std::fputs(start.options.err.c_str(), stderr);
     return 2;
   }
-  if (request.saver) options.options.placement.kind = quombel::WindowKind::foreign;
   quombel::PageRun platform(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  platform.attended = !request.saver;
+  platform.attended = !start.saver;
   quombel::OptionsRun run;
   try {
-    quombel::run_with_options(run, platform, options);
+    quombel::run_with_options(run, platform, start.options);
   } catch (const quombel::PicturesTaken&) {
     return 0;
   } catch (const quombel::ProcessEnded& ended) {

@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
+#include <string_view>
 
+#include "demo/guard/guarded_run.h"
 #include "demo/options.h"
-#include "demo/options_run.h"
 #include "platform/command_line/command_line.h"
 #include "platform/desktop/desktop_platform.h"
-#include "services/services.h"
-#include "services/stop/stop.h"
 
 int main(int argc, char** argv) {
   // The options are settled before anything opens.
@@ -21,9 +19,7 @@ int main(int argc, char** argv) {
     std::fputs(options.err.c_str(), stderr);
     return options.status;
   }
-  std::unique_ptr<quombel::Platform> platform;
-  quombel::OptionsRun run;
-  try {
+  const auto make_platform = [&options]() -> quombel::MadePlatform {
     // A recording that cannot be made is refused before anything opens too.
     std::unique_ptr<quombel::GifRecording> recording;
     if (const std::string& path = options.options.record; !path.empty()) {
@@ -33,17 +29,13 @@ int main(int argc, char** argv) {
         const std::string line =
             "quombel: --record: cannot write " + quombel::quoted_word(path) + ": " + reason + "\n";
         std::fputs(line.c_str(), stderr);
-        return 2;
+        return {nullptr, 2};
       }
     }
-    platform = quombel::make_desktop_platform(options.options.placement, std::move(recording));
-    quombel::run_with_options(run, *platform, options);
-  } catch (const std::bad_alloc&) {
-    // Without a platform there is no terminal to give back, only a line to write.
-    if (!platform) {
-      std::fwrite(quombel::kOutOfMemoryLine.data(), 1, quombel::kOutOfMemoryLine.size(), stdout);
-      return quombel::kOutOfMemoryStatus;
-    }
-    quombel::out_of_memory_stop(*platform, run.services.get());
-  }
+    return {quombel::make_desktop_platform(options.options.placement, std::move(recording))};
+  };
+  const auto write_line = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  };
+  return quombel::run_guarded(make_platform, write_line, options);
 }

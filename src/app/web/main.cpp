@@ -1,27 +1,40 @@
 // quombel in a web page: the page's address in place of the command line.
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "demo/options.h"
+#include "app/web/start/page_start.h"
+#include "demo/flow.h"
 #include "demo/options_run.h"
 #include "platform/web/browser/browser_platform.h"
+#include "platform/web/browser/page_imports.h"
 #include "platform/web/page_address.h"
+
+namespace {
+
+// The page offers the link to the run once its four answers are in.
+void offer_replay(const quombel::DialogueAnswers& dialogue) {
+  const std::vector<std::string> answers(dialogue.answers.begin(), dialogue.answers.end());
+  const std::string fragment = quombel::replay_fragment(answers, dialogue.seed);
+  quombel::page_replay(fragment.data(), static_cast<std::uint32_t>(fragment.size()));
+}
+
+}  // namespace
 
 int main() {
   // The address is settled before anything opens; a bad one ends the run
   // with its reason, as a bad command line does.
-  const quombel::PageRequest request = quombel::read_page_address(quombel::page_address());
-  quombel::OptionsOutcome options = quombel::decide_options(request.line);
-  // The page is the screen saver's own: no one answers, keys are not ours.
-  if (request.saver) options.options.placement.kind = quombel::WindowKind::foreign;
-  const std::unique_ptr<quombel::Platform> platform =
-      quombel::make_browser_platform(request.saver, options.options.time);
+  const quombel::PageStart start = quombel::decide_page_start(quombel::page_address());
+  const std::unique_ptr<quombel::Platform> platform = quombel::make_browser_platform(start.saver);
+  const quombel::OptionsOutcome& options = start.options;
   if (!options.run) {
     platform->write_stdout(options.out);
     platform->write_stderr(options.err);
     platform->end_process(options.status);
   }
-  // The run as on the desktop.
+  // The run as on the desktop; the page has no exceptions to catch.
   quombel::OptionsRun run;
-  quombel::run_with_options(run, *platform, options);
+  quombel::run_with_options(run, *platform, options, offer_replay);
 }

@@ -3,22 +3,20 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "demo/flow.h"
+#include "demo/guard/guarded_run.h"
 #include "demo/options.h"
-#include "demo/options_run.h"
+#include "demo/saver_answers.h"
 #include "platform/command_line/command_line.h"
+#include "platform/win32/handle_write.h"
 #include "platform/win32/saver/saver_command.h"
 #include "platform/win32/saver/saver_settings.h"
 #include "platform/win32/saver/settings_dialog.h"
 #include "platform/win32/win32_platform.h"
-#include "services/input/number_parse.h"
-#include "services/services.h"
-#include "services/stop/stop.h"
 
 namespace {
 
@@ -45,53 +43,22 @@ void attach_parent_console() {
 }
 
 void write_to(DWORD which, std::string_view text) {
-  const HANDLE handle = GetStdHandle(which);
-  DWORD wrote = 0;
-  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && !text.empty()) {
-    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
-  }
+  quombel::write_all(GetStdHandle(which), text);
 }
 
 // The run as on the desktop.
 int run(const quombel::WindowPlace& place, const quombel::OptionsOutcome& options) {
-  std::unique_ptr<quombel::Platform> platform;
-  quombel::OptionsRun demo;
-  try {
-    platform = quombel::make_win32_platform(place);
-    quombel::run_with_options(demo, *platform, options);
-  } catch (const std::bad_alloc&) {
-    if (!platform) {
-      write_to(STD_OUTPUT_HANDLE, quombel::kOutOfMemoryLine);
-      return quombel::kOutOfMemoryStatus;
-    }
-    quombel::out_of_memory_stop(*platform, demo.services.get());
-  }
-  return 0;
-}
-
-// The stored answers, and the screen saver's own for those not stored.
-quombel::SaverAnswers saver_answers() {
-  const auto stored = quombel::read_saver_answers();
-  quombel::SaverAnswers answers;
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    answers[i] = stored[i].value_or(std::string(quombel::kSaverAnswers[i]));
-  }
-  return answers;
-}
-
-std::string answers_fault(const quombel::SaverAnswers& answers) {
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    if (!quombel::parse_number(answers[i]).accepted) {
-      return "Answer " + std::to_string(i + 1) + " ('" + answers[i] + "') is not a number.";
-    }
-  }
-  return "";
+  return quombel::run_guarded(
+      [&place] { return quombel::MadePlatform{quombel::make_win32_platform(place)}; },
+      [](std::string_view line) { write_to(STD_OUTPUT_HANDLE, line); }, options);
 }
 
 int run_settings(HWND owner) {
   const std::array<std::string_view, 4> questions = {quombel::kPrompts[0], quombel::kPrompts[1],
                                                      quombel::kPrompts[2], quombel::kPrompts[3]};
-  const auto taken = quombel::run_settings_dialog(owner, questions, saver_answers(), answers_fault);
+  const auto taken = quombel::run_settings_dialog(
+      owner, questions, quombel::saver_answers(quombel::read_saver_answers()),
+      quombel::saver_answers_fault);
   if (taken && !quombel::write_saver_answers(*taken)) {
     MessageBoxW(owner, L"The settings cannot be stored.", L"quombel", MB_OK | MB_ICONERROR);
     return 1;
@@ -121,7 +88,7 @@ int wmain(int argc, wchar_t** wargv) {
       return run_settings(window);
     case quombel::SaverAction::run:
     case quombel::SaverAction::preview: {
-      const quombel::SaverAnswers answers = saver_answers();
+      const quombel::SaverAnswers answers = quombel::saver_answers(quombel::read_saver_answers());
       quombel::OptionsOutcome options;
       options.options.answers.assign(answers.begin(), answers.end());
       const quombel::WindowPlace place{saver.action == quombel::SaverAction::run

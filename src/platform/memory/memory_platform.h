@@ -54,7 +54,6 @@ class MemoryPlatform : public Platform {
   MonotonicTime clock;                 // the virtual monotonic clock
   std::vector<std::string> log;        // the console, screen and process steps, in order
   DisplaySource source;
-  std::vector<std::string> accepted_answers;  // as answer_accepted told them
 
   // Platform.
   bool stdin_is_console() override { return stdin_console; }
@@ -82,7 +81,6 @@ class MemoryPlatform : public Platform {
   MonotonicTime now() override { return clock; }
   void wait_until(MonotonicTime deadline) override;
   void pause_until(MonotonicTime deadline) override;
-  void answer_accepted(std::string_view text) override { accepted_answers.emplace_back(text); }
   [[noreturn]] void end_process(int status) override;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "platform/win32/console_signals.h"
 #include "platform/win32/embedded_font.h"
+#include "platform/win32/handle_write.h"
 #include "platform/win32/stdin_reader.h"
 
 namespace quombel {
@@ -25,18 +26,6 @@ bool is_redirected(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   const DWORD type = GetFileType(handle);
   return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
-}
-
-void write_all(HANDLE handle, std::string_view bytes) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  while (!bytes.empty()) {
-    DWORD wrote = 0;
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) ||
-        wrote == 0) {
-      return;
-    }
-    bytes.remove_prefix(wrote);
-  }
 }
 
 DWORD milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime now) {

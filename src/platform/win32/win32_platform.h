@@ -10,6 +10,7 @@
 // - stdin_reader, console_signals: piped standard input; Ctrl+C and the
 //   console's other ends taken as signals.
 // - embedded_font: the console font inside the program.
+// - handle_write: the standard streams written whole.
 // - saver/: saver_command, saver_settings, settings_dialog, the screen saver's
 //   command line, its answers kept in the registry, and the dialog that sets them.
 // The entry, for quombel.exe and quombel.scr alike, is app/windows/main.cpp.

@@ -53,14 +53,15 @@ std::string edit_line(Services& services, std::source_location site) {
   return session.entry.text;
 }
 
-Single input_number(Services& services, std::string_view prompt, std::source_location site) {
+Single input_number(Services& services, std::string_view prompt, std::string* typed,
+                    std::source_location site) {
   for (;;) {
     put_text(services, prompt);
     const std::string text = edit_line(services, site);
     new_line(services);
     const ParseResult result = parse_number(text);
     if (result.accepted) {
-      services.platform.answer_accepted(text);
+      if (typed) *typed = text;
       return result.value;
     }
     // An entry refused with an error number shows its message first; one that

@@ -32,8 +32,9 @@ std::string edit_line(Services& services,
                       std::source_location site = std::source_location::current());
 
 // Writes the prompt, reads an entry and answers its value; asks again with
-// "Redo from start" until the entry is one number.
-Single input_number(Services& services, std::string_view prompt,
+// "Redo from start" until the entry is one number. typed, when given, gets
+// the accepted entry as it was typed (the web page's link to the run names it).
+Single input_number(Services& services, std::string_view prompt, std::string* typed = nullptr,
                     std::source_location site = std::source_location::current());
 
 }  // namespace quombel

@@ -6,9 +6,12 @@
 
 namespace quombel {
 
-Single timer_seconds(Services& services) {
+TimeOfDay timer_time_of_day(Services& services) {
   const std::optional<TimeOfDay>& given = services.numbers.given_time;
-  const TimeOfDay time = given ? *given : services.platform.time_of_day();
+  return given ? *given : services.platform.time_of_day();
+}
+
+Single timer_seconds(const TimeOfDay& time) {
   const int hundredths =
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // Going through double first cannot change the nearest Single: no quotient

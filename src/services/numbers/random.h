@@ -9,9 +9,12 @@
 
 namespace quombel {
 
-// Seconds since local midnight with hundredths, rounded to the nearest Single:
-// of the given time when the run names one, else of the clock.
-Single timer_seconds(Services& services);
+// The time of day the run goes by: the given one when the run names one,
+// else the clock's, read once for each call.
+TimeOfDay timer_time_of_day(Services& services);
+
+// Seconds since local midnight with hundredths, rounded to the nearest Single.
+Single timer_seconds(const TimeOfDay& time);
 
 // Replaces bits 8 to 23 of the state by the high 16 bits of value's binary64
 // pattern XOR the next 16; does not advance the generator.

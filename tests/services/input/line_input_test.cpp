@@ -33,15 +33,17 @@ TEST_F(LineInputTest, EmptyEntryIsZero) {
 }
 
 TEST_F(LineInputTest, KeysTypedAfterEnterStayForTheNextReader) {
-  press("5\r6\rx");
-  EXPECT_EQ(input_number(*services, "a"), 5.0f);
-  EXPECT_EQ(platform.keys.size(), 3u);
-  EXPECT_EQ(input_number(*services, "b"), 6.0f);
+  press("5\r&H1F\rx");
+  std::string typed;
+  EXPECT_EQ(input_number(*services, "a", &typed), 5.0f);
+  EXPECT_EQ(typed, "5");
+  EXPECT_EQ(platform.keys.size(), 6u);
+  // The accepted entry comes back as it was typed, not as its value.
+  EXPECT_EQ(input_number(*services, "b", &typed), 31.0f);
+  EXPECT_EQ(typed, "&H1F");
   EXPECT_EQ(inkey(*services), "x");
   EXPECT_EQ(row(1), "a5");
-  EXPECT_EQ(row(2), "b6");
-  // Each accepted entry is told to the platform as it was typed.
-  EXPECT_EQ(platform.accepted_answers, (std::vector<std::string>{"5", "6"}));
+  EXPECT_EQ(row(2), "b&H1F");
 }
 
 TEST_F(LineInputTest, RejectedEntriesAreAskedAgainWithTheirReason) {
@@ -62,9 +64,9 @@ TEST_F(LineInputTest, RejectedEntriesAreAskedAgainWithTheirReason) {
     locate(*services, 5, 1);
     press(c.entry);
     press("\r7\r");
-    platform.accepted_answers.clear();
-    EXPECT_EQ(input_number(*services, "N-->"), 7.0f);
-    EXPECT_EQ(platform.accepted_answers, std::vector<std::string>{"7"});  // the refused one not
+    std::string typed;
+    EXPECT_EQ(input_number(*services, "N-->", &typed), 7.0f);
+    EXPECT_EQ(typed, "7");  // the refused one not
     EXPECT_EQ(row(5), "N-->" + c.entry);
     EXPECT_EQ(row(6), "kept");
     int next = 7;
@@ -368,7 +370,7 @@ TEST_F(NonConsoleInputTest, EndOfInputIsError62AtTheEntryEnd) {
   const std::string prompt(78, '.');
   platform.stdin_bytes = "abcd\x0b";  // ends with the cursor on the first character
   const std::source_location site = std::source_location::current();
-  EXPECT_EQ(exit_status_of([&] { input_number(*services, prompt, site); }), 62);
+  EXPECT_EQ(exit_status_of([&] { input_number(*services, prompt, nullptr, site); }), 62);
   EXPECT_EQ(row(1), prompt + "ab");
   EXPECT_EQ(row(2), "cd");
   EXPECT_EQ(row(3), error_line(62, location_of(services->stop, site)));

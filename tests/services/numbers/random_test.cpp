@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,7 @@ class RandomTest : public ::testing::Test {
  protected:
   void seed_at(int hours, int minutes, int seconds, int hundredths) {
     platform.time = TimeOfDay{hours, minutes, seconds, hundredths};
-    randomize(services, timer_seconds(services));
+    randomize(services, timer_seconds(timer_time_of_day(services)));
   }
 
   // Draws one number and checks that it is the new state over 2^24.
@@ -46,9 +47,18 @@ TEST_F(RandomTest, TimerSecondsRoundsHundredthsToNearestSingle) {
       {{23, 59, 59, 99}, 86399.9921875f},
   };
   for (const Case& c : cases) {
-    platform.time = c.time;
-    EXPECT_EQ(timer_seconds(services), c.expected) << c.time.hours << ":" << c.time.minutes;
+    EXPECT_EQ(timer_seconds(c.time), c.expected) << c.time.hours << ":" << c.time.minutes;
   }
+}
+
+TEST_F(RandomTest, TheGivenTimeOfDayStandsForTheClock) {
+  const auto fields = [](const TimeOfDay& t) {
+    return std::array{t.hours, t.minutes, t.seconds, t.hundredths};
+  };
+  platform.time = TimeOfDay{8, 1, 2, 3};
+  EXPECT_EQ(fields(timer_time_of_day(services)), (std::array{8, 1, 2, 3})) << "the clock's";
+  services.numbers.given_time = TimeOfDay{10, 42, 7, 0};
+  EXPECT_EQ(fields(timer_time_of_day(services)), (std::array{10, 42, 7, 0})) << "the given one";
 }
 
 TEST_F(RandomTest, RandomizeReplacesBitsEightToTwentyThree) {

@@ -9,7 +9,6 @@
 #include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
 #include "platform/web/dom_keys.h"
-#include "platform/web/page_address.h"
 
 namespace quombel {
 
@@ -24,12 +23,10 @@ constexpr std::chrono::microseconds kFramePeriod{16667};
 // reading of the clock, up to this many in a row.
 constexpr int kPeeksPerClockReading = 32;
 constexpr std::size_t kKeyRecordCapacity = 256;
-constexpr int kAnswers = 4;
 
 class BrowserPlatform : public Platform {
  public:
-  BrowserPlatform(bool saver, std::optional<TimeOfDay> seeded_with)
-      : saver_(saver), seeded_with_(seeded_with) {}
+  explicit BrowserPlatform(bool saver) : saver_(saver) {}
 
   // The page is the console: typed at when someone is there, and where the
   // program's last lines are shown.
@@ -109,9 +106,7 @@ class BrowserPlatform : public Platform {
   TimeOfDay time_of_day() override {
     std::int32_t fields[4] = {};
     page_time_of_day(fields);
-    const TimeOfDay time{fields[0], fields[1], fields[2], fields[3]};
-    if (!seeded_with_) seeded_with_ = time;  // the first reading seeds the run
-    return time;
+    return TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
   }
 
   MonotonicTime now() override {
@@ -140,13 +135,6 @@ class BrowserPlatform : public Platform {
   [[noreturn]] void end_process(int status) override {
     close_display();
     page_end(status);
-  }
-
-  void answer_accepted(std::string_view text) override {
-    answers_.emplace_back(text);
-    if (answers_.size() != kAnswers || !seeded_with_) return;
-    const std::string fragment = replay_fragment(answers_, *seeded_with_);
-    page_replay(fragment.data(), static_cast<std::uint32_t>(fragment.size()));
   }
 
  private:
@@ -219,7 +207,6 @@ class BrowserPlatform : public Platform {
   }
 
   bool saver_;
-  std::optional<TimeOfDay> seeded_with_;
   bool open_ = false;
   DisplaySource source_;
   PageFrame frame_;
@@ -229,14 +216,13 @@ class BrowserPlatform : public Platform {
   MonotonicTime last_yield_{};
   MonotonicTime last_frame_{};
   std::deque<KeyPress> keys_;
-  std::vector<std::string> answers_;
   SleepRecord record_;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> make_browser_platform(bool saver, std::optional<TimeOfDay> seeded_with) {
-  return std::make_unique<BrowserPlatform>(saver, seeded_with);
+std::unique_ptr<Platform> make_browser_platform(bool saver) {
+  return std::make_unique<BrowserPlatform>(saver);
 }
 
 std::string page_address() {

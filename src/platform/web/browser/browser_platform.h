@@ -8,7 +8,6 @@
 // The program's entry in the page is app/web/main.cpp.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -16,9 +15,8 @@
 namespace quombel {
 
 // In screen-saver mode the page's keys are not the program's and no one
-// answers. seeded_with is the time of day the run is seeded from when the
-// address names one; the run's replay address (see replay_fragment) names it.
-std::unique_ptr<Platform> make_browser_platform(bool saver, std::optional<TimeOfDay> seeded_with);
+// answers.
+std::unique_ptr<Platform> make_browser_platform(bool saver);
 
 // The page's address after '#'.
 std::string page_address();

@@ -1,0 +1,14 @@
+#include "app/web/start/page_start.h"
+
+#include "platform/web/page_address.h"
+
+namespace quombel {
+
+PageStart decide_page_start(std::string_view fragment) {
+  const PageRequest request = read_page_address(fragment);
+  PageStart start{request.saver, decide_options(request.line)};
+  if (start.saver) start.options.options.placement.kind = WindowKind::foreign;
+  return start;
+}
+
+}  // namespace quombel
