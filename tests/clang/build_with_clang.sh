@@ -5,11 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
-if ! command -v clang++-16 >/dev/null; then
-  echo "the clang build needs clang++-16"
-  [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1  # CI: a missing tool is a failure
-  exit 77
-fi
+source "$root/tests/harness/require.sh"
+require_tools "the clang build needs" clang++-16
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUOMBEL_WERROR=ON -DQUOMBEL_TESTS=OFF -DQUOMBEL_BENCH=OFF >/dev/null
 cmake --build "$build" -j8 --target quombel

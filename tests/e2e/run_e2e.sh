@@ -7,11 +7,6 @@
 # a missing tool fails the test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool import python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "end-to-end test needs $tool"
-    [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1
-    exit 77
-  fi
-done
+source "$here/../harness/require.sh"
+require_tools "end-to-end test needs" Xvfb xdotool import python3
 exec python3 "$here/end_to_end.py" "$@"

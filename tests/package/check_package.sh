@@ -6,13 +6,9 @@
 # and the piped end-to-end runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in lintian mandoc appstreamcli desktop-file-validate dpkg-deb cpack Xvfb; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "package test needs $tool"
-    [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1  # CI: a missing tool is a failure
-    exit 77
-  fi
-done
+source "$root/tests/harness/require.sh"
+require_tools "package test needs" lintian mandoc appstreamcli desktop-file-validate dpkg-deb \
+  cpack Xvfb
 
 deb=$("$root/scripts/package.sh" 2>/dev/null | tail -n 1)
 echo "package: $deb"

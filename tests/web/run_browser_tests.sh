@@ -9,13 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tests/web"
-missing=()
-for tool in chromium node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "the browser tests need ${missing[*]}"
-  [ "${QUOMBEL_E2E_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
-fi
+source "$root/tests/harness/require.sh"
+require_tools "the browser tests need" chromium node npm
 "$root/scripts/web.sh" >/dev/null
 "$here/install_driver.sh"
 export QUOMBEL_SITE="$root/build/web"

@@ -4,9 +4,7 @@
 # is missing, unless QUOMBEL_E2E_REQUIRED=1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  echo "the Windows build needs g++-mingw-w64-x86-64-posix"
-  [ "${QUOMBEL_E2E_REQUIRED:-}" = 1 ] && exit 1
-  exit 77
-fi
+source "$root/tests/harness/require.sh"
+command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
+  skip_or_fail "the Windows build needs g++-mingw-w64-x86-64-posix"
 "$root/scripts/windows.sh" --tests
