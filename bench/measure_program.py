@@ -6,7 +6,7 @@ in its terminal.
 
 Prints one line per figure:
 - cpu: CPU of all its threads over S seconds (10) of drawing at speed 1000,
-  drug 0, in per cent of one core, from /proc/PID/stat;
+  drug 0, in per cent of one core, from /proc/PID/stat (see CpuReadings);
 - first_prompt: exec to the first prompt on the screen, median and spread of
   N runs (10);
 - peak_rss: the highest resident memory of the drawing run (VmHWM);
@@ -29,16 +29,17 @@ import ctypes
 import ctypes.util
 import os
 import pty
-import select
 import signal
 import statistics
 import subprocess
 import sys
 import time
 
+import harness_path  # noqa: F401
 # The private X server is started as the end-to-end tests start theirs.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from x_session import start_x_server  # noqa: E402
+from harness.processes import state_and_cpu
+from harness.terminal import drain
+from harness.x_session import start_x_server
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
 
@@ -141,12 +142,7 @@ class Run:
         os.write(self.terminal, text)
 
     def drain(self):
-        while select.select([self.terminal], [], [], 0)[0]:
-            try:
-                if not os.read(self.terminal, 4096):
-                    return
-            except OSError:
-                return
+        drain(self.terminal)
 
     def alive(self):
         return self.process.poll() is None
@@ -198,17 +194,36 @@ def screen_band(whole, band, pixel_bytes):
                     for row in range(height))
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime, stime
+class CpuReadings:
+    """The CPU time processes have spent, all their threads, in seconds, from
+    /proc/PID/stat. A process that has ended is read whole until it is
+    reaped (the program, a child of this one, is not reaped before its last
+    reading); one reaped since it was last read (a wineserver, say, which
+    is not) keeps its last reading, so its figure stands as of then."""
+
+    def __init__(self):
+        self.last = {}
+
+    def total(self, pids):
+        """These processes read anew, and the sum over every process read so far."""
+        for pid in pids:
+            try:
+                self.last[pid] = state_and_cpu(pid)[1] / os.sysconf("SC_CLK_TCK")
+            except (FileNotFoundError, ProcessLookupError):
+                pass  # reaped: its last reading stands
+        return sum(self.last.values())
 
 
 def status_field(pid, name):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(name + ":"):
-                return int(line.split()[1])
+    """A number of /proc/PID/status; 0 where it has none (an ended process has
+    no memory) or is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith(name + ":"):
+                    return int(line.split()[1])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
     return 0
 
 
@@ -219,13 +234,14 @@ def drawing_run(program, env, seconds):
     run.type(b"1\r0\r1000\r0\r")  # random number 1, colorblind 0, speed 1000, drug 0
     time.sleep(1)
     threads = status_field(run.pid, "Threads")
-    begun_cpu = cpu_seconds(run.pid)
+    readings = CpuReadings()
+    begun_cpu = readings.total([run.pid])
     begun = time.monotonic()
     while time.monotonic() - begun < seconds:
         time.sleep(0.25)
         run.drain()
         threads = max(threads, status_field(run.pid, "Threads"))
-    cpu = cpu_seconds(run.pid) - begun_cpu
+    cpu = readings.total([run.pid]) - begun_cpu
     elapsed = time.monotonic() - begun
     peak = status_field(run.pid, "VmHWM")
     alive = run.alive()

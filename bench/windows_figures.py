@@ -16,12 +16,12 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
-import measure_program  # noqa: E402
-from wine_session import WINE_RUNNER, wine_tool  # noqa: E402
+import harness_path  # noqa: F401
+import measure_program
+from harness.processes import marked_processes
+from harness.wine import WINE_RUNNER, prepare_prefix, wine_tool
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 BUILD = os.path.join(ROOT, "build", "windows")
 
@@ -33,47 +33,38 @@ def build():
                    check=True, stdout=subprocess.DEVNULL)
 
 
-def session_pids(mark):
-    """The processes that carry the session's mark, with their command lines."""
-    found = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as environ:
-                if mark not in environ.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
-                found[int(entry)] = cmdline.read()
-        except OSError:
-            pass
-    return found
+def wineservers(mark):
+    """The session's wineserver processes, looked for anew: one may end and
+    the next program start another."""
+    return [pid for pid, line in marked_processes(mark).items() if b"wineserver" in line]
 
 
-def cpu_of(pids):
-    return sum(measure_program.cpu_seconds(pid) for pid in pids)
+def cpu_over(seconds, pids):
+    """The CPU the processes pids() names spend over seconds, and the time
+    that took. They are read every quarter of a second, so that one that ends
+    and is reaped meanwhile, whose last reading then stands, loses little."""
+    readings = measure_program.CpuReadings()
+    begun_cpu = readings.total(pids())
+    begun = time.monotonic()
+    while time.monotonic() - begun < seconds:
+        time.sleep(0.25)
+        readings.total(pids())
+    return readings.total(pids()) - begun_cpu, time.monotonic() - begun
 
 
 def drawing_cpu(env, mark, seconds):
     """The program's CPU and the part of the wineserver's that it adds: the
     server's own pace, for Wine's services, is taken first, with no program."""
-    server = [pid for pid, line in session_pids(mark).items() if b"wineserver" in line]
-    begun = time.monotonic()
-    idle_cpu = cpu_of(server)
-    time.sleep(seconds)
-    server_idle = (cpu_of(server) - idle_cpu) / (time.monotonic() - begun)
+    idle_cpu, idle_elapsed = cpu_over(seconds, lambda: wineservers(mark))
+    server_idle = idle_cpu / idle_elapsed
     program = os.path.join(BUILD, "quombel.exe")
     process = subprocess.Popen([WINE_RUNNER, program, "--answers=1,0,1000,0"], env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         time.sleep(2)
-        watched = server + [process.pid]
-        begun_cpu = cpu_of(watched)
-        begun = time.monotonic()
-        time.sleep(seconds)
-        elapsed = time.monotonic() - begun
-        cpu = cpu_of(watched) - begun_cpu - server_idle * elapsed
+        cpu, elapsed = cpu_over(seconds, lambda: wineservers(mark) + [process.pid])
+        cpu -= server_idle * elapsed
         if process.poll() is not None:
             sys.exit("the Windows program ended during the drawing run")
         return 100 * cpu / elapsed
@@ -100,11 +91,7 @@ def measure(display, screen, seconds, runs):
     env[mark.split("=")[0]] = mark.split("=")[1]
     env.pop("XSCREENSAVER_WINDOW", None)
     wineserver = wine_tool("wineserver")
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not os.path.isdir(os.path.join(env["WINEPREFIX"], "drive_c")):
-        subprocess.run([WINE_RUNNER, "wineboot", "--init"], env=env, timeout=120, **quiet)
-    subprocess.run([wineserver, "-p"], env=env, **quiet)
-    subprocess.run([WINE_RUNNER, "cmd", "/c", "exit"], env=env, timeout=60, **quiet)
+    prepare_prefix(env)
     try:
         frame_times = frames(env)
         cpu = drawing_cpu(env, mark.encode(), seconds)

@@ -18,15 +18,19 @@ picture is taken while the program waits for its input, once it has settled:
   them.
 """
 
-import glob
 import os
 import signal
 import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import x_session as session  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from harness.checks import require  # noqa: E402
+from harness.frozen_clock import faketime_library  # noqa: E402
+from harness.polling import settle  # noqa: E402
+from harness.processes import kill_if_running  # noqa: E402
+from harness.terminal import TerminalRun  # noqa: E402
+from harness.x_session import find_window, settled_grab, start_x_server  # noqa: E402
 
 # One answer that is not a number, to show the dialogue's answer to it.
 ANSWERS = [b"2\r", b"ten\r", b"0\r", b"300\r", b"0"]
@@ -81,39 +85,39 @@ def piped_pictures(program, env, folder):
     process = subprocess.Popen([program, TIME], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                env=env)
     try:
-        window = session.find_window(process.pid, env=env)
+        window = find_window(process.pid, env=env)
         if window is None:
             sys.exit("the window did not open")
         process.stdin.write(b"".join(ANSWERS))
         process.stdin.flush()
-        session.settled_grab(process, window, env)
+        settled_grab(process, window, env)
         save_window(window, os.path.join(folder, "dialogue.png"))
         # Enter, and the key that the drawing's first quiet pass takes.
         process.stdin.write(b"\rq")
         process.stdin.flush()
-        session.settled_grab(process, window, env)
+        settled_grab(process, window, env)
         save_window(window, os.path.join(folder, "closing.png"))
         process.stdin.close()
         if process.wait(timeout=30) != 0:
             sys.exit(f"the piped run ended with status {process.returncode}")
     finally:
-        session.kill_if_running(process)
+        kill_if_running(process)
 
 
 def recorded_drawing(program, env, folder):
-    faketime = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
-    if not faketime:
+    faketime = faketime_library()
+    if faketime is None:
         sys.exit("libfaketime is missing")
     path = os.path.join(folder, "drawing.gif")
     # Only the program's clocks step: the stepping clock is one for all the
     # processes that load the library, and the tools here read clocks too.
-    run = session.TerminalRun("/usr/bin/env", env, "pictures",
-                              args=[f"LD_PRELOAD={faketime[0]}", "FAKETIME=+0 i0.001", program,
+    run = TerminalRun("/usr/bin/env", env, "pictures",
+                              args=[f"LD_PRELOAD={faketime}", "FAKETIME=+0 i0.001", program,
                                     TIME, "--record=" + path])
     if run.window is None:
         sys.exit("the window did not open")
     for answer in ANSWERS + [b"\r"]:
-        session.settle(run.process)
+        settle(run.process)
         run.type(answer, pause=0.01)
     deadline = time.monotonic() + 120
     frames = 0
@@ -140,10 +144,10 @@ def recorded_drawing(program, env, folder):
 
 def main():
     program, folder = os.path.abspath(sys.argv[1]), sys.argv[2]
-    session.require("Xvfb", "xdotool", "import", "convert")
+    require("Xvfb", "xdotool", "import", "convert")
     os.makedirs(folder, exist_ok=True)
     # A screen on which the window opens at its own size.
-    server, display = session.start_x_server("1024x768x24")
+    server, display = start_x_server("1024x768x24")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     os.environ["DISPLAY"] = display

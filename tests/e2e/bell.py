@@ -11,8 +11,9 @@ import sys
 import tempfile
 import time
 
-import x_session as session
-from x_session import check
+from harness.checks import check, finish, require
+from harness.terminal import TerminalRun
+from harness.x_session import start_x_server
 
 PROGRAM = os.path.abspath(sys.argv[1])
 RATE = 44100  # what the bell asks the device for; the disk driver takes it
@@ -31,8 +32,8 @@ def loud_samples(path):
 
 
 def main():
-    session.require("Xvfb")
-    server, display = session.start_x_server()
+    require("Xvfb")
+    server, display = start_x_server()
     os.environ["DISPLAY"] = display  # for xdotool too
     env = dict(os.environ, SDL_AUDIODRIVER="disk")
     env.pop("SDL_VIDEODRIVER", None)
@@ -40,7 +41,7 @@ def main():
         audio = os.path.join(folder, "bell.raw")
         env["SDL_DISKAUDIOFILE"] = audio
         try:
-            run = session.TerminalRun(PROGRAM, env, "bell")
+            run = TerminalRun(PROGRAM, env, "bell")
             run.type(b"\x1b[D", pause=0)  # Left at the start of the first entry
             time.sleep(1)
             check(run.running(), "bell: Left at the start is taken quietly")
@@ -64,7 +65,7 @@ def main():
         finally:
             server.terminate()
             server.wait()
-    session.finish()
+    finish()
 
 
 main()

@@ -28,20 +28,23 @@ import sys
 import tempfile
 import time
 
-import x_session as session
-from x_session import (PALETTE, ask_window_to_close, check, finish, start_x_server, wait_exit,
-                       window_colours, xdotool)
+from harness.checks import check, finish
+from harness.picture import PALETTE_COLOURS
+from harness.polling import wait_for
+from harness.processes import wait_exit
+from harness.terminal import CLEAR, TerminalRun, drain
+from harness.x_session import start_x_server, window_colours, xdotool
+from harness.x_windows import ask_window_to_close
 
 PROGRAM = os.path.abspath(sys.argv[1])
-CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
 
 
-def TerminalRun(env, label, ignored=()):
-    return session.TerminalRun(PROGRAM, env, label, ignored=ignored)
+def in_a_terminal(env, label, ignored=()):
+    return TerminalRun(PROGRAM, env, label, ignored=ignored)
 
 
 def typed_into_the_window(env):
-    run = TerminalRun(env, "window")
+    run = in_a_terminal(env, "window")
     if run.window is None:
         run.process.kill()
         return
@@ -52,25 +55,23 @@ def typed_into_the_window(env):
         xdotool("type", "--delay", "30", answer)
         xdotool("key", "Return")
         time.sleep(0.2)
-    colours = set()
-    deadline = time.monotonic() + 15  # a slow machine may take a while to draw
-    while len(colours) < 8 and time.monotonic() < deadline:
-        time.sleep(0.5)
-        colours = window_colours(run.window)
+    time.sleep(0.5)
+    # A slow machine may take a while to draw.
+    colours = wait_for(lambda: window_colours(run.window), 15, step=0.5,
+                       until=lambda colours: len(colours) >= 8)
     check(run.running(), "window: the drawing goes on until a key")
     check(len(colours) >= 8, f"window: it shows the drawing ({len(colours)} colours)")
-    check(colours <= PALETTE, f"window: only the palette's colours ({sorted(colours - PALETTE)[:4]})")
+    check(colours <= PALETTE_COLOURS,
+          f"window: only the palette's colours ({sorted(colours - PALETTE_COLOURS)[:4]})")
     xdotool("key", "space")  # ends the drawing
     time.sleep(0.8)
     check(run.running(), "window: the closing screen waits for a last key")
     xdotool("key", "x")  # the last key
-    status, terminal = run.finish()
-    check(status == 0, f"window: exit status 0 (got {status})")
-    check(terminal.endswith(CLEAR), "window: the terminal is given back blank")
+    run.check_given_back("window", 0)
 
 
 def typed_in_the_terminal(env):
-    run = TerminalRun(env, "break")
+    run = in_a_terminal(env, "break")
     run.type(b"12\x03")
     time.sleep(0.8)
     check(run.running(), "break: waits for a key to return to the system")
@@ -79,7 +80,7 @@ def typed_in_the_terminal(env):
     check(status == 130, f"break: exit status 130 (got {status})")
     check(b"*Break*" in terminal, "break: the terminal keeps the *Break* line")
 
-    run = TerminalRun(env, "terminal")
+    run = in_a_terminal(env, "terminal")
     run.type(b"2\r0\r0\r1\r")
     time.sleep(0.8)
     check(run.running(), "terminal: the drawing goes on until a key")
@@ -92,22 +93,18 @@ def typed_in_the_terminal(env):
 
 
 def ended_from_outside(env):
-    run = TerminalRun(env, "close")
+    run = in_a_terminal(env, "close")
     if run.window is not None:
         ask_window_to_close(run.window)
-    status, terminal = run.finish()
-    check(status == 0, f"close: exit status 0 (got {status})")
-    check(terminal.endswith(CLEAR), "close: the terminal is given back blank")
+    run.check_given_back("close", 0)
 
-    run = TerminalRun(env, "SIGTERM")
+    run = in_a_terminal(env, "SIGTERM")
     run.process.send_signal(signal.SIGTERM)
-    status, terminal = run.finish()
-    check(status == 128 + signal.SIGTERM, f"SIGTERM: exit status 143 (got {status})")
-    check(terminal.endswith(CLEAR), "SIGTERM: the terminal is given back blank")
+    run.check_given_back("SIGTERM", 128 + signal.SIGTERM)
 
 
 def hang_up_ignored(env):
-    run = TerminalRun(env, "nohup", ignored=[signal.SIGHUP])
+    run = in_a_terminal(env, "nohup", ignored=[signal.SIGHUP])
     run.process.send_signal(signal.SIGHUP)
     time.sleep(0.8)
     check(run.running(), "nohup: a SIGHUP ignored from the start leaves the program running")
@@ -121,7 +118,7 @@ def display_lost(env):
     cases = [("display lost", b"", None), ("display lost after a break", b"12\x03", b"*Break*")]
     for label, typed, kept in cases:
         server, display = start_x_server()
-        run = TerminalRun(dict(env, DISPLAY=display), label)
+        run = in_a_terminal(dict(env, DISPLAY=display), label)
         run.type(typed)
         time.sleep(0.5 if not typed else 1)
         raw_while_running = run.raw() and run.running()
@@ -176,7 +173,7 @@ def refused_before_anything_opens(env):
     process = subprocess.run([PROGRAM, "--bogus"], stdin=slave, stdout=slave,
                              stderr=subprocess.PIPE, env=env, timeout=20)
     os.close(slave)
-    terminal = session.drain(master)
+    terminal = drain(master)
     os.close(master)
     check(process.returncode == 2, f"bad option: exit status 2 (got {process.returncode})")
     check(process.stderr == b"quombel: unknown option '--bogus'\n"

@@ -30,9 +30,15 @@ import tempfile
 import time
 import zlib
 
-from picture_check import ANSWERS, DRAWING_WAIT, PALETTE, RUNS, WAITS, expected_picture, \
-    frozen_clock_env, tools_present
-from x_session import check, finish, kill_if_running, settle, start_x_server
+from harness.checks import check, finish
+from harness.frozen_clock import frozen_clock_env, require_frozen_clock
+from harness.memory_picture import expected_picture
+from harness.picture import PALETTE
+from harness.piped_waits import ANSWERS, DRAWING_WAIT, RUNS, WAITS
+from harness.polling import settle
+from harness.processes import kill_if_running
+from harness.x_session import start_x_server
+
 
 def read_recording(gif_picture, path, folder):
     """The recording's screen line, palette, frames and last picture; None
@@ -113,7 +119,7 @@ def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clo
         if not give(process, counts):
             check(False, f"{label}: the program waits at each pause of its input")
             return
-        pictures = [(count, expected_picture(memory_picture, clock, count, folder))
+        pictures = [(count, expected_picture(memory_picture, clock, count, ANSWERS, folder))
                     for count in counts]
         if ending == "SIGTERM":
             process.send_signal(signal.SIGTERM)
@@ -187,7 +193,7 @@ def refused(program, folder):
 
 
 def main():
-    faketime = tools_present()
+    faketime = require_frozen_clock()
     program, memory_picture, gif_picture = (os.path.abspath(p) for p in sys.argv[1:4])
     with tempfile.TemporaryDirectory() as folder:
         refused(program, folder)

@@ -16,8 +16,9 @@ import os
 import subprocess
 import sys
 
-from x_session import check, find_window, finish, kill_if_running, require, settled_grab, \
-    start_x_server
+from harness.checks import check, finish, require
+from harness.processes import kill_if_running
+from harness.x_session import find_window, settled_grab, start_x_server
 
 PROGRAM = os.path.abspath(sys.argv[1])
 # Answers and times whose first quiet pass comes after a burst of lines.

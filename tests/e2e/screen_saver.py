@@ -26,20 +26,15 @@ import tempfile
 import time
 import xml.etree.ElementTree as tree
 
-import x_session as session
-from x_session import check
+from harness.checks import check, finish, require
+from harness.picture import HEIGHT, WIDTH, lit_box, picture_area
+from harness.polling import wait_for
+from harness.processes import kill_if_running, wait_exit
+from harness.x_session import screenshot, start_x_server
+from harness.x_windows import TestWindow
 
 PROGRAM = os.path.abspath(sys.argv[1])
-WIDTH, HEIGHT = 640, 480
 BACKGROUND = (0x12, 0x34, 0x56)  # the test window's own colour, not one of the palette's
-
-
-def picture_place(width, height):
-    """Where the picture goes in an area of this size: the largest whole
-    scale, centred."""
-    scale = max(1, min(width // WIDTH, height // HEIGHT))
-    return ((width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2,
-            WIDTH * scale, HEIGHT * scale)
 
 
 def shows_picture_at(shot, place, label):
@@ -52,7 +47,7 @@ def shows_picture_at(shot, place, label):
         return
     unpainted = sum(1 for i in range(0, len(data), 3) if tuple(data[i:i + 3]) == BACKGROUND)
     check(unpainted == 0, f"{label}: every pixel is painted ({unpainted} are not)")
-    box = session.lit_box(shot)
+    box = lit_box(shot)
     check(box is not None, f"{label}: something is drawn")
     if box is None:
         return
@@ -66,29 +61,28 @@ def shows_picture_at(shot, place, label):
 def wait_for_drawing(window, timeout=30):
     """A screenshot of the window once a full-width sweep has crossed the
     picture in it, or the time is up."""
-    deadline = time.monotonic() + timeout
-    while True:
-        time.sleep(0.5)
-        shot = session.screenshot(window)
-        x, _, w, _ = picture_place(*shot[:2])
-        box = session.lit_box(shot) if shot[0] else None
-        if box and box[0] <= x + 8 and box[2] >= x + w - 8 or time.monotonic() > deadline:
-            return shot
+    def crossed(shot):
+        x, _, w, _ = picture_area(*shot[:2])
+        box = lit_box(shot) if shot[0] else None
+        return box and box[0] <= x + 8 and box[2] >= x + w - 8
+
+    time.sleep(0.5)
+    return wait_for(lambda: screenshot(window), timeout, step=0.5, until=crossed)
 
 
 def into_a_window_of_the_tests(env):
-    window = session.TestWindow(800, 600)
+    window = TestWindow(800, 600)
     read_end, write_end = os.pipe()
     os.write(write_end, b"3\r0\r0\r0\r")
     process = subprocess.Popen([PROGRAM, f"--window-id=0x{window.id:x}"], stdin=read_end,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
     os.close(read_end)
     try:
-        shows_picture_at(wait_for_drawing(window.id), picture_place(800, 600),
+        shows_picture_at(wait_for_drawing(window.id), picture_area(800, 600),
                          "window-id 800x600")
         window.resize(1280, 1000)
         time.sleep(1.5)
-        shows_picture_at(wait_for_drawing(window.id), picture_place(1280, 1000),
+        shows_picture_at(wait_for_drawing(window.id), picture_area(1280, 1000),
                          "window-id grown to 1280x1000")
         check(process.poll() is None, "window-id: draws until it is ended")
         process.send_signal(signal.SIGTERM)
@@ -107,14 +101,14 @@ def into_a_window_of_the_tests(env):
 
 def unread_input_is_left(env):
     """Standard input is a pipe with answers in it: the saver reads none."""
-    window = session.TestWindow(640, 480)
+    window = TestWindow(640, 480)
     read_end, write_end = os.pipe()
     os.write(write_end, b"9\r9\r9\r9\r")
     process = subprocess.Popen([PROGRAM, "--window-id", str(window.id)], stdin=read_end,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     time.sleep(2)
     process.send_signal(signal.SIGTERM)
-    session.wait_exit(process, 20)
+    wait_exit(process, 20)
     os.close(write_end)
     left = os.read(read_end, 64)
     os.close(read_end)
@@ -123,7 +117,7 @@ def unread_input_is_left(env):
 
 
 def stops_and_refusals(env):
-    window = session.TestWindow(640, 480)
+    window = TestWindow(640, 480)
     process = subprocess.run([PROGRAM, f"--window-id={window.id}", "--answers=1E+30,0,0,0"],
                              stdin=subprocess.DEVNULL, capture_output=True, env=env, timeout=30)
     check(process.returncode == 6,
@@ -174,7 +168,7 @@ def settings_at_their_ends(env):
              ("highest", lambda name, low, high, default: high),
              ("largest shapes", lambda name, low, high, default: low if name == "drug" else high)]
     for label, pick in picks:
-        window = session.TestWindow(640, 480)
+        window = TestWindow(640, 480)
         words = [word for word in composed_words(pick) if word != "--root"]
         process = subprocess.Popen([PROGRAM, *words, f"--window-id={window.id}"],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -236,57 +230,47 @@ def saver_run(env, display, program):
                 "LOGNAME": user.pw_name, "PATH": env["PATH"], "SDL_AUDIODRIVER": "dummy"}
     saver = as_user(user, ["xscreensaver", "-no-splash"], env=user_env,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def command(word):
+        """xscreensaver-command with the word, as the saver's user; its status."""
+        return as_user(user, ["xscreensaver-command", word], env=user_env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(timeout=20)
+
     try:
-        command = ["xscreensaver-command"]
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            ready = as_user(user, [*command, "-time"], env=user_env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-            if ready.wait(timeout=20) == 0:
-                break
-            time.sleep(0.5)
-        as_user(user, [*command, "-activate"], env=user_env, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL).wait(timeout=20)
-        deadline = time.monotonic() + 20
-        while not program_processes(user, started) and time.monotonic() < deadline:
-            time.sleep(0.3)
+        wait_for(lambda: command("-time") == 0, 20, step=0.5)
+        command("-activate")
+        wait_for(lambda: program_processes(user, started), 20, step=0.3)
         check(program_processes(user, started) != [], "xscreensaver: starts the program")
         shot = wait_for_drawing("root")
-        shows_picture_at(shot, picture_place(shot[0], shot[1]), "xscreensaver")
-        box = session.lit_box(shot) if shot[0] else None
+        shows_picture_at(shot, picture_area(shot[0], shot[1]), "xscreensaver")
+        box = lit_box(shot) if shot[0] else None
         check(box is not None and box[2] - box[0] >= shot[0] - 8,
               f"xscreensaver: the drawing fills the screen's width ({box})")
-        as_user(user, [*command, "-deactivate"], env=user_env, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL).wait(timeout=20)
-        deadline = time.monotonic() + 20
-        while program_processes(user, started) and time.monotonic() < deadline:
-            time.sleep(0.3)
+        command("-deactivate")
+        wait_for(lambda: not program_processes(user, started), 20, step=0.3)
         check(program_processes(user, started) == [],
               "xscreensaver: deactivated, the program has ended")
-        as_user(user, [*command, "-exit"], env=user_env, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL).wait(timeout=20)
-        check(session.wait_exit(saver, 20) is not None, "xscreensaver: ends when asked")
+        command("-exit")
+        check(wait_exit(saver, 20) is not None, "xscreensaver: ends when asked")
     finally:
-        if saver.poll() is None:
-            saver.kill()
-            saver.wait()
-    deadline = time.monotonic() + 10
-    while True:
+        kill_if_running(saver)
+
+    def still_running():
         left = subprocess.run(["ps", "-o", "pid=,args=", "-u", str(user.pw_uid)],
                               capture_output=True, text=True).stdout.splitlines()
         if user.pw_uid == os.getuid():  # not a user of its own: only what the test started
             left = [line for line in left if "xscreensaver" in line or program in line]
-        if not left or time.monotonic() > deadline:
-            break
-        time.sleep(0.3)
+        return left
+
+    left = wait_for(still_running, 10, step=0.3, until=lambda left: not left)
     check(left == [], f"nothing is left running ({left})")
 
 
 def main():
-    session.require("Xvfb", "import", "xscreensaver", "xscreensaver-command", "pgrep")
+    require("Xvfb", "import", "xscreensaver", "xscreensaver-command", "pgrep")
     if os.getuid() == 0:
-        session.require("useradd", "runuser")
-    server, display = session.start_x_server()
+        require("useradd", "runuser")
+    server, display = start_x_server()
     os.environ["DISPLAY"] = display
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
@@ -307,7 +291,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
-    session.finish()
+    finish()
 
 
 main()

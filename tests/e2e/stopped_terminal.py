@@ -12,59 +12,20 @@ no X server is needed.
 
 import os
 import pty
-import select
 import signal
 import subprocess
 import sys
-import time
+
+from harness.checks import check, finish
+from harness.polling import wait_for
+from harness.processes import kill_if_running, stat_fields, state_and_cpu, wait_exit
+from harness.terminal import CLEAR, read_for
 
 PROGRAM = os.path.abspath(sys.argv[1])
-CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-
-
-def read_for(fd, seconds, until=None):
-    """What the program writes to its terminal for a while, or until it has
-    written the bytes named; it never blocks on its terminal meanwhile."""
-    out = b""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline and not (until and until in out):
-        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
-        if not ready:
-            continue
-        try:
-            chunk = os.read(fd, 4096)
-        except OSError:
-            break
-        if not chunk:
-            break
-        out += chunk
-    return out
-
-
-def wait_until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
-
-
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0]
 
 
 def has_no_controlling_terminal(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[4] == "0"  # tty_nr
+    return stat_fields(pid)[4] == "0"  # tty_nr
 
 
 def stopped_and_continued(stop, continued, env):
@@ -82,7 +43,7 @@ def stopped_and_continued(stop, continued, env):
         read_for(master, 0.3)
         process.send_signal(stop)
         if stop == signal.SIGSTOP:
-            check(wait_until(lambda: process_state(process.pid) == "T", 5),
+            check(wait_for(lambda: state_and_cpu(process.pid)[0] == "T", 5, step=0.05),
                   f"{label}: the program is stopped")
         read_for(master, 0.3)
         if continued:
@@ -96,16 +57,11 @@ def stopped_and_continued(stop, continued, env):
         check(process.poll() is None, f"{label}: the closing screen waits for a last key")
         os.write(master, b"q")
         tail = read_for(master, 1.0)
-        try:
-            status = process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            status = None
+        status = wait_exit(process, 10)
         check(status == 0, f"{label}: the keys typed after the stop arrive, "
                            f"exit status 0 (got {status}, {tail!r})")
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_if_running(process)
         os.close(master)
 
 
@@ -117,8 +73,7 @@ def main():
     for stop, continued in ((signal.SIGSTOP, True), (signal.SIGTSTP, True),
                             (signal.SIGTSTP, False)):
         stopped_and_continued(stop, continued, env)
-    if failures:
-        sys.exit(f"{len(failures)} check(s) failed")
+    finish()
 
 
 main()

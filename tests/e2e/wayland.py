@@ -1,5 +1,5 @@
 """The real program on native Wayland, in a private headless compositor (sway,
-see wayland_session.py), with no X display, so that SDL finds only Wayland.
+see tests/harness/wayland.py), with no X display, so that SDL finds only Wayland.
 
 1. Typed into the window with wtype: text, keypad digits and keypad Enter for
    the answers, each shown as the in-memory backend shows it; then Up, an
@@ -20,24 +20,26 @@ Usage: wayland.py PROGRAM MEMORY_PICTURE
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-import wayland_session
-import x_session as session
-from picture_compare import compare, expected_picture
-from x_session import check
+from harness.checks import check, finish, require
+from harness.memory_picture import expected_picture
+from harness.picture import colours_of, lit_box
+from harness.picture_compare import compare
+from harness.polling import settled_shot, wait_for
+from harness.processes import wait_exit
+from harness.terminal import CLEAR, TerminalRun
+from harness.wayland import TOOLS, Compositor
 
 PROGRAM = os.path.abspath(sys.argv[1])
 MEMORY_PICTURE = os.path.abspath(sys.argv[2])
-CLEAR = b"\x1b[H\x1b[2J"  # what the program writes to blank its terminal
 CLOSING_LINES = 13  # the closing screen's fixed lines, above its count of commands
 
 
-class WaylandRun(session.TerminalRun):
+class WaylandRun(TerminalRun):
     """The program in a terminal of its own, its window found on the output."""
 
     def __init__(self, compositor, label, args=()):
@@ -54,14 +56,11 @@ class WaylandRun(session.TerminalRun):
 def settled_output(compositor, process):
     """The output, as (pixels, width, height), once the program waits and it
     has stopped changing; empty when it does not settle."""
-    def take():
-        width, height, pixels = compositor.screenshot()
-        return pixels, width, height
-    return session.settled_shot(process, take) or (b"", 0, 0)
+    return settled_shot(process, compositor.grab) or (b"", 0, 0)
 
 
 def typed_into_the_window(folder):
-    compositor = wayland_session.Compositor(1024, 768)
+    compositor = Compositor(1024, 768)
     try:
         run = WaylandRun(compositor, "typed")
         if run.window is None:
@@ -77,12 +76,9 @@ def typed_into_the_window(folder):
                     expected_picture(MEMORY_PICTURE, "10:00:00", count, answers, folder),
                     f"typed: the dialogue after {' '.join(keys)}", rows=16 * (1 + count // 2))
         compositor.type("0", "-k", "Return")
-        colours = set()
-        deadline = time.monotonic() + 15
-        while len(colours) < 8 and time.monotonic() < deadline:
-            time.sleep(0.5)
-            _, _, pixels = compositor.screenshot()
-            colours = {tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3 * 31)}
+        time.sleep(0.5)
+        colours = wait_for(lambda: colours_of(compositor.screenshot()[2], every=31), 15, step=0.5,
+                           until=lambda colours: len(colours) >= 8)
         check(run.running() and len(colours) >= 8,
               f"typed: the answers start the drawing ({len(colours)} colours)")
         compositor.type("-k", "Up")
@@ -92,15 +88,13 @@ def typed_into_the_window(folder):
         compare(settled_output(compositor, run.process), closing, "typed: the closing screen",
                 rows=16 * CLOSING_LINES)
         compositor.type("x")
-        status, terminal = run.finish()
-        check(status == 0, f"typed: exit status 0 (got {status})")
-        check(terminal.endswith(CLEAR), "typed: the terminal is given back blank")
+        run.check_given_back("typed", 0)
     finally:
         compositor.stop()
 
 
 def full_screen_and_close():
-    compositor = wayland_session.Compositor(
+    compositor = Compositor(
         1280, 1024, extra='for_window [app_id="quombel"] floating enable')
     try:
         run = WaylandRun(compositor, "Alt+Enter", args=["-a", "1,0,0,0"])
@@ -109,46 +103,33 @@ def full_screen_and_close():
         view = lambda: compositor.view_of(run.process.pid) or {}
         place = lambda: (view().get("fullscreen_mode"), view().get("rect", {}).get("width"),
                          view().get("rect", {}).get("height"))
-        check(wait_for(lambda: place() == (0, 640, 480)),
+        check(wait_for(lambda: place() == (0, 640, 480), 10),
               f"Alt+Enter: a window of the picture's size to begin with ({place()})")
         compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
-        check(wait_for(lambda: place() == (1, 1280, 1024)),
+        check(wait_for(lambda: place() == (1, 1280, 1024), 10),
               f"Alt+Enter: the whole output ({place()})")
         # Twice the picture fits 1280 x 1024: 1280 x 960, centred, 32 rows of black above.
-        box = None
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            time.sleep(0.5)
-            box = session.lit_box(compositor.screenshot())
-            if box and box[0] <= 2 and box[2] >= 1278 and box[3] >= 900:
-                break
+        time.sleep(0.5)
+        box = wait_for(lambda: lit_box(compositor.screenshot()), 15, step=0.5,
+                       until=lambda box: box and box[0] <= 2 and box[2] >= 1278 and box[3] >= 900)
         check(box is not None and box[0] <= 2 and box[1] in (32, 33, 34) and box[2] >= 1278 and
               900 <= box[3] <= 992, f"Alt+Enter: the picture at twice its size, centred ({box})")
         compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
-        check(wait_for(lambda: place() == (0, 640, 480)),
+        check(wait_for(lambda: place() == (0, 640, 480), 10),
               f"Alt+Enter again: the window at its own size ({place()})")
         time.sleep(1)
         check(run.running(), "Alt+Enter: not a key for the drawing, which goes on")
         compositor.swaymsg(f"[pid={run.process.pid}]", "kill")
-        status, terminal = run.finish()
-        check(status == 0, f"close: exit status 0 (got {status})")
-        check(terminal.endswith(CLEAR), "close: the terminal is given back blank")
+        run.check_given_back("close", 0)
     finally:
         compositor.stop()
-
-
-def wait_for(condition, timeout=10):
-    deadline = time.monotonic() + timeout
-    while not condition() and time.monotonic() < deadline:
-        time.sleep(0.2)
-    return condition()
 
 
 def compositor_killed():
     # (label, what is typed in the terminal, the line the terminal keeps before the last)
     cases = [("drawing", b"1\r0\r0\r0\r", None), ("after a break", b"12\x03", b"*Break*")]
     for label, typed, kept in cases:
-        compositor = wayland_session.Compositor(1024, 768)
+        compositor = Compositor(1024, 768)
         try:
             run = WaylandRun(compositor, f"compositor killed, {label}")
             if run.window is None:
@@ -157,7 +138,7 @@ def compositor_killed():
             time.sleep(1)
             raw_while_running = run.raw() and run.running()
             compositor.kill()
-            status = session.wait_exit(run.process, 20)
+            status = wait_exit(run.process, 20)
             given_back = not run.raw()
             _, terminal = run.finish()
             check(raw_while_running and given_back,
@@ -173,7 +154,7 @@ def compositor_killed():
 
 
 def refusals():
-    compositor = wayland_session.Compositor(1024, 768)
+    compositor = Compositor(1024, 768)
     try:
         for option in ["--root", "--window-id=0x200001"]:
             process = subprocess.run([PROGRAM, option, "-a", "1,0,0,0"],
@@ -200,13 +181,13 @@ def refusals():
 
 
 def main():
-    session.require(*wayland_session.TOOLS)
+    require(*TOOLS)
     with tempfile.TemporaryDirectory() as folder:
         typed_into_the_window(folder)
     full_screen_and_close()
     compositor_killed()
     refusals()
-    session.finish()
+    finish()
 
 
 main()

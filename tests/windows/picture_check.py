@@ -19,25 +19,19 @@ import sys
 import tempfile
 import time
 
-from wine_session import WineSession, find_named, geometry, require_wine
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from picture_check import RUNS, compare_waits  # noqa: E402
-from x_session import (ask_window_to_close, check, finish, grab, kill_if_running,  # noqa: E402
-                       screenshot, wait_exit, xdotool)
-
-
-def until(condition, seconds=15):
-    """Whether condition() came true within seconds: Wine answers late on a busy machine."""
-    deadline = time.monotonic() + seconds
-    while not condition() and time.monotonic() < deadline:
-        time.sleep(0.1)
-    return condition()
+from harness.checks import check, finish
+from harness.picture import colours_of
+from harness.piped_waits import RUNS, compare_waits
+from harness.polling import wait_for
+from harness.processes import kill_if_running, wait_exit
+from harness.wine import WINE_WAIT, WineSession, find_named, geometry, require_wine
+from harness.x_session import grab, screenshot, xdotool
+from harness.x_windows import ask_window_to_close
 
 
 def resize(window, width, height, env):
     xdotool("windowsize", window, str(width), str(height), env=env)
-    return until(lambda: geometry(window, env)[2:] == (width, height))
+    return wait_for(lambda: geometry(window, env)[2:] == (width, height), **WINE_WAIT)
 
 
 def run_at(program, memory_picture, scale, size, clock, folder):
@@ -71,8 +65,7 @@ def run_at(program, memory_picture, scale, size, clock, folder):
 
 def colours_shown(window, env):
     os.environ["DISPLAY"] = env["DISPLAY"]
-    pixels = screenshot(window)[2]
-    return {tuple(pixels[i:i + 3]) for i in range(0, len(pixels) - 2, 3 * 5)}
+    return colours_of(screenshot(window)[2], every=5)
 
 
 def typed_run(program):
@@ -84,18 +77,18 @@ def typed_run(program):
             check(window is not None, "typed: the window appears")
             if window is None:
                 return
-            check(until(lambda: len(colours_shown(window, wine.env)) > 1),
+            check(wait_for(lambda: len(colours_shown(window, wine.env)) > 1, **WINE_WAIT),
                   "typed: the first question is shown")
             xdotool("key", "--window", window, "--delay", "60", "3", "Return", "1", "Return",
                     "0", "Return", "0", "Return", env=wine.env)
-            check(until(lambda: len(colours_shown(window, wine.env)) > 4),
+            check(wait_for(lambda: len(colours_shown(window, wine.env)) > 4, **WINE_WAIT),
                   f"typed: the answers start the drawing ({len(colours_shown(window, wine.env))} "
                   "colours)")
             xdotool("key", "--window", window, "alt+Return", env=wine.env)
-            check(until(lambda: geometry(window, wine.env)[2:] == (1024, 768)),
+            check(wait_for(lambda: geometry(window, wine.env)[2:] == (1024, 768), **WINE_WAIT),
                   "typed: Alt+Enter fills the screen")
             xdotool("key", "--window", window, "alt+Return", env=wine.env)
-            check(until(lambda: geometry(window, wine.env)[2:] == (640, 480)),
+            check(wait_for(lambda: geometry(window, wine.env)[2:] == (640, 480), **WINE_WAIT),
                   "typed: Alt+Enter again gives the window back")
             check(process.poll() is None, "typed: Alt+Enter is no key for the drawing")
             xdotool("key", "--window", window, "q", env=wine.env)

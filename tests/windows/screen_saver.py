@@ -17,10 +17,11 @@ import os
 import sys
 import time
 
-from wine_session import WineSession, find_named, geometry, require_wine
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from x_session import PALETTE, check, finish, screenshot, wait_exit, xdotool  # noqa: E402
+from harness.checks import check, finish
+from harness.picture import PALETTE_COLOURS, colours_of
+from harness.processes import wait_exit
+from harness.wine import WineSession, find_named, geometry, require_wine
+from harness.x_session import screenshot, xdotool
 
 SCREEN = (1024, 768)
 WHITE_ON_BLACK = {(0, 0, 0), (255, 255, 255)}
@@ -31,8 +32,7 @@ def screen_colours(env):
     """The colours on the whole screen once the drawing has had a moment."""
     time.sleep(2.5)
     os.environ["DISPLAY"] = env["DISPLAY"]
-    width, height, data = screenshot("root")
-    return {tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3 * 7)}
+    return colours_of(screenshot("root")[2], every=7)
 
 
 def saver_run(wine, scr, label, colours_ok, end_with):
@@ -46,7 +46,7 @@ def saver_run(wine, scr, label, colours_ok, end_with):
         return
     check(geometry(window, wine.env) == (0, 0, *SCREEN), f"{label}: it covers the whole screen")
     colours = screen_colours(wine.env)
-    check(colours <= PALETTE and colours_ok(colours),
+    check(colours <= PALETTE_COLOURS and colours_ok(colours),
           f"{label}: it draws with its answers ({len(colours)} colours)")
     xdotool("mousemove_relative", "2", "1", env=wine.env)
     time.sleep(0.5)

@@ -10,16 +10,18 @@ Gecko installs, which nothing here needs."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from harness.checks import require
+from harness.polling import wait_for
+from harness.processes import marked_processes
+from harness.x_session import start_x_server, xdotool
 
-from x_session import SKIP, start_x_server, xdotool  # noqa: E402
-
-WINE_RUNNER = os.path.join(HERE, "wine.sh")
+WINE_RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows",
+                           "wine.sh")
+# How long a wait for Wine may take, and how often to look: it answers late
+# on a busy machine.
+WINE_WAIT = dict(timeout=15, step=0.1)
 
 
 def wine_tool(name):
@@ -32,22 +34,27 @@ def wine_tool(name):
 
 def require_wine(*tools):
     """Skips (or, with QUOMBEL_E2E_REQUIRED=1, fails) where a tool is missing."""
-    missing = [t for t in ("Xvfb", "openbox", *tools) if shutil.which(t) is None]
-    missing += [t for t in ("wine64", "wineserver") if wine_tool(t) is None]
-    if missing:
-        print("this test needs " + ", ".join(missing), flush=True)
-        sys.exit(1 if os.environ.get("QUOMBEL_E2E_REQUIRED") == "1" else SKIP)
+    require("Xvfb", "openbox", *tools,
+            missing=[t for t in ("wine64", "wineserver") if wine_tool(t) is None])
+
+
+def prepare_prefix(env):
+    """Makes env's WINEPREFIX on first use and keeps a wineserver running for it."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not os.path.isdir(os.path.join(env["WINEPREFIX"], "drive_c")):
+        subprocess.run([WINE_RUNNER, "wineboot", "--init"], env=env, timeout=120, **quiet)
+    # A server kept running makes each program start in a fraction of a second.
+    subprocess.run([wine_tool("wineserver"), "-p"], env=env, **quiet)  # 2: one runs already
+    # Wine's own services start with the first program and keep its output open.
+    subprocess.run([WINE_RUNNER, "cmd", "/c", "exit"], env=env, timeout=60, **quiet)
 
 
 def find_named(name, env, timeout=30):
     """The shown window of this title, waited for."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    def first():
         found = xdotool("search", "--onlyvisible", "--name", f"^{name}$", env=env).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.2)
-    return None
+        return found[0] if found else None
+    return wait_for(first, timeout)
 
 
 def geometry(window, env):
@@ -76,20 +83,10 @@ class WineSession:
                                                stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL)
         try:
-            self.prepare(prefix)
+            prepare_prefix(self.env)
         except BaseException:
             self.close()
             raise
-
-    def prepare(self, prefix):
-        if not os.path.isdir(os.path.join(prefix, "drive_c")):
-            subprocess.run([WINE_RUNNER, "wineboot", "--init"], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        # A server kept running makes each program start in a fraction of a second.
-        subprocess.run([wine_tool("wineserver"), "-p"], env=self.env)  # 2: one runs already
-        # Wine's own services start with the first program and keep its output open.
-        subprocess.run([WINE_RUNNER, "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     def start(self, program, *args, **popen):
         return subprocess.Popen([WINE_RUNNER, program, *args], env=self.env, **popen)
@@ -107,17 +104,7 @@ class WineSession:
     def leftovers(self):
         """The processes of this session still running."""
         mark = ("QUOMBEL_WINE_SESSION=" + self.env["QUOMBEL_WINE_SESSION"]).encode()
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as environ:
-                    if mark in environ.read().split(b"\0"):
-                        found.append(int(entry))
-            except OSError:
-                pass
-        return found
+        return list(marked_processes(mark))
 
     def close(self):
         subprocess.run([wine_tool("wineserver"), "-k"], env=self.env)

@@ -1,35 +1,7 @@
-"""The picture a window shows against the one the in-memory backend computes
-(the e2e_memory_picture helper) for the same answers and time of day."""
+"""A shot of the window against the picture the in-memory backend computed."""
 
-import os
-import subprocess
-import sys
-
-from x_session import check
-
-WIDTH, HEIGHT = 640, 480
-PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-           (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
-           (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
-
-
-def picture_place(width, height):
-    """Where the picture lies in an area of this size: (left, top, scale), the
-    largest whole scale, centred."""
-    scale = max(1, min(width // WIDTH, height // HEIGHT))
-    return (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2, scale
-
-
-def expected_picture(memory_picture, clock, count, answers, folder):
-    """The in-memory picture, 640 x 480 attributes, once the run asks for
-    byte count + 1 of answers."""
-    out = os.path.join(folder, f"picture-{clock}-{count}.bin")
-    done = subprocess.run([memory_picture, clock, str(count), answers.decode(), out],
-                          env=dict(os.environ, TZ="UTC"), capture_output=True, timeout=60)
-    if done.returncode != 0:
-        sys.exit(f"the in-memory run failed: {done.stderr.decode()}")
-    with open(out, "rb") as file:
-        return file.read()
+from harness.checks import check
+from harness.picture import HEIGHT, PALETTE, WIDTH, picture_place
 
 
 def compare(shot, attributes, label, rows=HEIGHT):

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+from harness.polling import wait_for
+
 CONFIG = """output HEADLESS-1 mode {width}x{height}
 default_border none
 default_floating_border none
@@ -69,13 +71,12 @@ class Compositor:
         time.sleep(0.3)
 
     def _wait_for_socket(self):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline and self.process.poll() is None:
-            for name in os.listdir(self.runtime):
-                if name.startswith("wayland-") and not name.endswith(".lock"):
-                    return name
-            time.sleep(0.02)
-        return None
+        """The compositor's socket's name; None when it ends or makes none in time."""
+        def socket():
+            return next((name for name in os.listdir(self.runtime)
+                         if name.startswith("wayland-") and not name.endswith(".lock")), None)
+        return wait_for(socket, 20, step=0.02,
+                        until=lambda name: name or self.process.poll() is not None)
 
     def env(self, base=None):
         env = dict(os.environ if base is None else base)
@@ -126,12 +127,8 @@ class Compositor:
 
     def wait_for_view(self, process, timeout=20):
         """Whether the process's window appears on the output in time."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and process.poll() is None:
-            if self.view_of(process.pid) is not None:
-                return True
-            time.sleep(0.1)
-        return False
+        return wait_for(lambda: self.view_of(process.pid) is not None, timeout, step=0.1,
+                        until=lambda shown: shown or process.poll() is not None)
 
     def screenshot(self):
         """The output's width, height and RGB bytes."""
@@ -141,6 +138,12 @@ class Compositor:
         if len(fields) < 5 or fields[0] != b"P6":
             return 0, 0, b""
         return int(fields[1]), int(fields[2]), fields[4]
+
+    def grab(self):
+        """The output, which the window fills, as (pixels, width, height), as
+        x_session.grab reads a window back."""
+        width, height, pixels = self.screenshot()
+        return pixels, width, height
 
     def kill(self):
         """Ends the compositor at once, as a crash would."""
