@@ -3,7 +3,7 @@
 # restores its stack at each sleep), then the site's files beside it.
 find_program(QUOMBEL_WASM_OPT wasm-opt REQUIRED)
 quombel_module(quombel_browser platform/web/browser PUBLIC quombel_seam quombel_frame
-               PRIVATE quombel_web quombel_font)
+               PRIVATE quombel_runtime quombel_web quombel_font)
 add_executable(quombel_page src/app/web/main.cpp)
 target_link_libraries(quombel_page PRIVATE quombel_page_start quombel_browser quombel_web quombel_demo
                       quombel_stop)

@@ -18,7 +18,7 @@ add_custom_command(
   VERBATIM)
 
 quombel_module(quombel_win32 platform/win32 PUBLIC quombel_seam quombel_frame quombel_keys
-               PRIVATE quombel_font user32 gdi32 advapi32)
+               PRIVATE quombel_runtime quombel_font user32 gdi32 advapi32)
 target_sources(quombel_win32 PRIVATE ${font_source})
 target_compile_definitions(quombel_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 # The screen saver's own: its command line, its answers in the registry and

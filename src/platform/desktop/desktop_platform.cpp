@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "platform/desktop/event_bridge.h"
 #include "platform/desktop/window/bell.h"
@@ -18,23 +17,12 @@
 #include "platform/posix/process/signals.h"
 #include "platform/posix/terminal/stdin_buffer.h"
 #include "platform/posix/terminal/terminal.h"
+#include "platform/runtime/runtime.h"
 
 namespace quombel {
 
 namespace {
 
-// peek_key, and the handing out of standard input read ahead, which the
-// drawing may call in a tight loop, gather from the window and the terminal
-// at most once in this period. The waits and discard_keys gather every time.
-constexpr std::chrono::milliseconds kGatherPeriod{1};
-// Reading the clock costs about half as much as a quiet pass of the main
-// loop, so those calls skip it while the picture stays as it was: up to this
-// many in a row, each after a pass that drew nothing, go by on the last
-// reading, and a call after a pass that drew anything reads it at once. The
-// passes that draw nothing are the cheap ones (the dearest, a circle whose
-// every point misses, takes well under a millisecond), so the gathering
-// stays near its period.
-constexpr int kPeeksPerClockReading = 32;
 // The longest single block; a longer wait is made of several.
 constexpr int kLongestBlockMilliseconds = 60'000;
 constexpr std::string_view kClearTextScreen = "\x1b[H\x1b[2J";
@@ -45,13 +33,6 @@ int milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime now)
   // Rounded up: waking a little late is harmless, waking early only costs another round.
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
   return static_cast<int>(std::min<long long>(left, kLongestBlockMilliseconds));
-}
-
-std::optional<MonotonicTime> earlier(std::optional<MonotonicTime> a,
-                                     std::optional<MonotonicTime> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return std::min(*a, *b);
 }
 
 // A screen saver neither reads nor writes the terminal it may have been
@@ -65,13 +46,15 @@ Terminal terminal_for(bool saver) {
   return terminal;
 }
 
-class DesktopPlatform : public Platform {
+class DesktopPlatform : public Platform, private RuntimeHooks {
  public:
   DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<GifRecording> recording)
       : placement_(placement),
         saver_(placement.kind == WindowKind::foreign),
         terminal_(terminal_for(saver_)),
         recording_(std::move(recording)) {
+    runtime_.hooks = this;
+    runtime_.ways.saver = saver_;
     open_wake_pipe(signals_);
     window_.recording = recording_.get();
   }
@@ -106,10 +89,12 @@ class DesktopPlatform : public Platform {
       reason = "cannot open a window: no thread to watch the terminal with";
       return false;
     }
+    runtime_.revision = source.revision;
     return true;
   }
 
   void close_display() override {
+    runtime_.revision = nullptr;
     stop_event_bridge(bridge_);
     close_window(window_);
   }
@@ -118,28 +103,10 @@ class DesktopPlatform : public Platform {
     return load_console_font(font, reason);
   }
 
-  std::optional<KeyPress> peek_key() override {
-    gather_when_due_in_loop();
-    if (keys_.empty()) return std::nullopt;
-    return keys_.front();
-  }
-
-  void pop_key() override {
-    if (!keys_.empty()) keys_.pop_front();
-  }
-
-  void wait_key() override {
-    for (;;) {
-      gather(now());
-      if (!keys_.empty() || outside_request()) return;
-      block(std::nullopt, false, Refresh::at_once);
-    }
-  }
-
-  void discard_keys() override {
-    gather(now());  // what has been typed already goes too
-    keys_.clear();
-  }
+  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
+  void pop_key() override { quombel::pop_key(runtime_); }
+  void wait_key() override { quombel::wait_key(runtime_); }
+  void discard_keys() override { quombel::discard_keys(runtime_); }
 
   bool close_requested() override { return window_.close_requested; }
   int termination_signal() override { return received_termination_signal(); }
@@ -148,22 +115,7 @@ class DesktopPlatform : public Platform {
 
   int read_stdin_byte() override {
     if (saver_ || terminal_.stdin_tty) return -1;  // the console is read as keys
-    for (;;) {
-      if (stdin_byte_waiting(input_)) {
-        // Bytes read ahead count for nothing once the program is to end.
-        gather_when_due_in_loop();
-        if (outside_request()) return -1;
-        return take_stdin_byte(input_);
-      }
-      if (input_.ended) return -1;
-      gather(now());
-      if (outside_request()) return -1;
-      if (stdin_readable(STDIN_FILENO)) {
-        fill_stdin_buffer(input_, STDIN_FILENO);
-        continue;
-      }
-      block(std::nullopt, true, Refresh::at_once);
-    }
+    return quombel::read_stdin_byte(runtime_);
   }
 
   void write_stdout(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
@@ -181,21 +133,8 @@ class DesktopPlatform : public Platform {
 
   MonotonicTime now() override { return std::chrono::steady_clock::now(); }
 
-  void wait_until(MonotonicTime deadline) override {
-    for (;;) {
-      gather(now());
-      if (!keys_.empty() || outside_request() || now() >= deadline) return;
-      block(deadline, false, Refresh::when_due);
-    }
-  }
-
-  void pause_until(MonotonicTime deadline) override {
-    for (;;) {
-      gather(now());
-      if (outside_request() || now() >= deadline) return;
-      block(deadline, false, Refresh::when_due);
-    }
-  }
+  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
+  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
 
   [[noreturn]] void end_process(int status) override {
     shut_down();
@@ -206,70 +145,47 @@ class DesktopPlatform : public Platform {
   }
 
  private:
-  bool outside_request() { return close_requested() || termination_signal() != 0; }
-
   void clear_text_screen() {
     if (terminal_.stdout_tty) write_all(STDOUT_FILENO, kClearTextScreen);
   }
 
+  MonotonicTime read_clock() override { return now(); }
+
   // Takes in what the window and the terminal have delivered, without waiting.
-  void gather(MonotonicTime time) {
-    last_gather_ = time;
+  void gather_input(MonotonicTime time, std::deque<KeyPress>& keys) override {
     if (window_is_open(window_)) {
       SDL_Event event;
       while (SDL_PollEvent(&event) == 1) take_event(event);
-      finish_window_events(window_, keys_);
+      finish_window_events(window_, keys);
     }
     if (take_continue_signal()) {
       drain_wake_pipe(signals_);
       resume_terminal(terminal_);
     }
     if (termination_signal() != 0) drain_wake_pipe(signals_);
-    read_terminal_keys(terminal_, time, keys_);
-    if (saver_) keys_.clear();  // a key that reaches the saver's window is not ours
+    read_terminal_keys(terminal_, time, keys);
   }
 
-  // gather_when_due for the calls the main loop makes on every pass: the
-  // clock is left unread while the picture stays as the last call saw it, up
-  // to kPeeksPerClockReading calls in a row.
-  void gather_when_due_in_loop() {
-    if (window_is_open(window_)) {
-      const std::uint32_t revision = *window_.source.revision;
-      const bool unchanged = revision == peeked_revision_;
-      peeked_revision_ = revision;
-      if (unchanged && ++peeks_unread_ < kPeeksPerClockReading) return;
-    }
-    peeks_unread_ = 0;
-    gather_when_due();
+  void present_frame(MonotonicTime time, Refresh refresh) override {
+    refresh_window(window_, time, refresh);
   }
-
-  // Gathers, and shows a changed picture when one is due, unless the last
-  // gathering was less than kGatherPeriod ago.
-  void gather_when_due() {
-    const MonotonicTime time = now();
-    if (time - last_gather_ < kGatherPeriod) return;
-    gather(time);
-    refresh_window(window_, time, Refresh::when_due);
-  }
+  std::optional<MonotonicTime> next_frame() override { return window_refresh_due(window_); }
 
   void take_event(const SDL_Event& event) {
     if (is_bridge_event(bridge_, event)) return;  // it only woke the wait
-    handle_window_event(window_, event, keys_);
+    handle_window_event(window_, event, runtime_.keys);
   }
 
   // Waits until something may have arrived (a window event, a typed byte,
-  // standard input, a signal) or until the deadline, whichever is first.
-  // The picture is brought up to date before: at once before a wait for the
-  // user, who is to see what is asked; at the frame pace in a timed wait, which
-  // then also ends when a changed picture is next due to be shown.
-  void block(std::optional<MonotonicTime> deadline, bool watch_input, Refresh refresh) {
-    refresh_window(window_, now(), refresh);
-    deadline = earlier(deadline, window_refresh_due(window_));
+  // standard input, a signal) or until the deadline, whichever is first; the
+  // terminal's escape sequence cut short ends it too. The desktop gathers
+  // after every block.
+  Woke block(const Block& what) override {
     // The clock is read again: the refresh took time off the wait.
-    const MonotonicTime time = now();
     const int wait =
-        milliseconds_until(earlier(deadline, terminal_escape_deadline(terminal_)), time);
-    if (wait == 0) return;
+        milliseconds_until(earlier(what.deadline, terminal_escape_deadline(terminal_)), now());
+    if (wait == 0) return Woke::something_came;
+    const bool watch_input = what.kind == BlockKind::standard_input;
     const int input = watch_input && !input_.ended ? STDIN_FILENO : -1;
     const int keys = terminal_key_fd(terminal_);
     if (window_is_open(window_)) {
@@ -277,7 +193,7 @@ class DesktopPlatform : public Platform {
       SDL_Event event;
       const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
       if (got == 1) take_event(event);
-      return;
+      return Woke::something_came;
     }
     pollfd fds[3];
     nfds_t count = 0;
@@ -285,6 +201,20 @@ class DesktopPlatform : public Platform {
       if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
     }
     poll(fds, count, wait);
+    return Woke::something_came;
+  }
+
+  bool outside_request() override { return close_requested() || termination_signal() != 0; }
+
+  int stdin_byte_ahead() override {
+    if (stdin_byte_waiting(input_)) return take_stdin_byte(input_);
+    return input_.ended ? -2 : -1;
+  }
+
+  bool read_stdin_ahead() override {
+    if (!stdin_readable(STDIN_FILENO)) return false;
+    fill_stdin_buffer(input_, STDIN_FILENO);
+    return true;
   }
 
   void shut_down() {
@@ -303,11 +233,8 @@ class DesktopPlatform : public Platform {
   Window window_;
   EventBridge bridge_;
   Bell bell_;
-  std::deque<KeyPress> keys_;
-  MonotonicTime last_gather_{};
-  std::uint32_t peeked_revision_ = 0;
-  int peeks_unread_ = 0;
   StdinBuffer input_;
+  Runtime runtime_;
 };
 
 }  // namespace

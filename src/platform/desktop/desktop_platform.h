@@ -5,10 +5,14 @@
 // The files, by concern (the keys' codes, the picture's pixels and typed
 // text are shared with other backends: platform/keys, frame, font; the
 // recording of what the window shows is platform/record's):
-// - here: desktop_platform, the Platform itself (its waits, the gathering of
-//   keys, when the picture is shown); event_bridge, the thread that wakes
-//   SDL's event wait for the terminal, standard input and signals.
-// - window/: window, the SDL window and how the picture fills it;
+// - here: desktop_platform, the Platform itself, the runtime's hooks
+//   (platform/runtime keeps the key queue, the waits and the frame pace): the
+//   gathering of keys, SDL's event wait or poll without a window;
+//   event_bridge, the thread that wakes SDL's event wait for the terminal,
+//   standard input and signals.
+// - window/: window, the SDL window, its events and when it is drawn;
+//   window_draw, the picture drawn into the surface, the Wayland buffers or
+//   the renderer's texture;
 //   window_placement, x11_windows, the window placed (platform/window_kind.h:
 //   on the desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
 //   display_connection, the display that could not be reached or was lost;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/runtime/runtime.h"
 #include "platform/win32/console_signals.h"
 #include "platform/win32/embedded_font.h"
 #include "platform/win32/handle_write.h"
@@ -14,9 +15,6 @@ namespace quombel {
 
 namespace {
 
-// As on the desktop: peek_key and the handing out of bytes read ahead take
-// the window's messages at most once in this period.
-constexpr std::chrono::milliseconds kGatherPeriod{1};
 constexpr DWORD kLongestBlockMilliseconds = 60'000;
 // Timed waits up to this long sleep without watching the message queue.
 constexpr std::chrono::milliseconds kLongestUnwatchedWait{20};
@@ -35,20 +33,22 @@ DWORD milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime no
   return static_cast<DWORD>(std::min<long long>(left, kLongestBlockMilliseconds));
 }
 
-std::optional<MonotonicTime> earlier(std::optional<MonotonicTime> a,
-                                     std::optional<MonotonicTime> b) {
-  if (!a) return b;
-  if (!b) return a;
-  return std::min(*a, *b);
-}
-
-class Win32Platform : public Platform {
+class Win32Platform : public Platform, private RuntimeHooks {
  public:
   explicit Win32Platform(const WindowPlace& place)
       : place_(place),
         saver_(place.mode == WindowMode::saver || place.mode == WindowMode::preview),
         stdin_piped_(!saver_ && is_redirected(GetStdHandle(STD_INPUT_HANDLE))),
-        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {}
+        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    runtime_.hooks = this;
+    // Under Wine every look at the message queue is a call to its server, so
+    // the waits look only when there may be something: after a wait that a
+    // message, standard input or a console request ended, and at their start
+    // unless the last look was less than kGatherPeriod ago. A message that
+    // came meanwhile ends the next wait at once (MWMO_INPUTAVAILABLE).
+    runtime_.ways.saver = saver_;
+    runtime_.ways.fresh_for = kGatherPeriod;
+  }
   ~Win32Platform() override { shut_down(); }
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
@@ -65,35 +65,23 @@ class Win32Platform : public Platform {
   void restore_text_screen() override {}
 
   bool open_display(const DisplaySource& source, std::string& reason) override {
-    return open_window(window_, source, place_, keys_, reason);
+    if (!open_window(window_, source, place_, runtime_.keys, reason)) return false;
+    runtime_.revision = source.revision;
+    return true;
   }
-  void close_display() override { close_window(window_); }
+  void close_display() override {
+    runtime_.revision = nullptr;
+    close_window(window_);
+  }
 
   bool load_font(Font& font, std::string& reason) override {
     return load_embedded_font(font, reason);
   }
 
-  std::optional<KeyPress> peek_key() override {
-    gather_when_due();
-    if (keys_.empty()) return std::nullopt;
-    return keys_.front();
-  }
-
-  void pop_key() override {
-    if (!keys_.empty()) keys_.pop_front();
-  }
-
-  void wait_key() override {
-    gather_unless_fresh();
-    while (keys_.empty() && !outside_request()) {
-      if (block(std::nullopt, false, Refresh::at_once)) gather();
-    }
-  }
-
-  void discard_keys() override {
-    gather();
-    keys_.clear();
-  }
+  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
+  void pop_key() override { quombel::pop_key(runtime_); }
+  void wait_key() override { quombel::wait_key(runtime_); }
+  void discard_keys() override { quombel::discard_keys(runtime_); }
 
   bool close_requested() override { return window_.close_requested; }
   int termination_signal() override { return console_signal(); }
@@ -103,23 +91,7 @@ class Win32Platform : public Platform {
   int read_stdin_byte() override {
     if (!stdin_piped_) return -1;  // the console is read as keys
     if (!input_.started) start_stdin_reader(input_, GetStdHandle(STD_INPUT_HANDLE));
-    for (bool woke = false;;) {
-      bool ended = false;
-      const int byte = take_stdin_byte(input_, ended);
-      if (byte >= 0) {
-        // Bytes read ahead count for nothing once the program is to end.
-        gather_when_due();
-        return outside_request() ? -1 : byte;
-      }
-      if (ended) return -1;
-      if (woke) {
-        gather();
-      } else {
-        gather_unless_fresh();
-      }
-      if (outside_request()) return -1;
-      woke = block(std::nullopt, true, Refresh::at_once);
-    }
+    return quombel::read_stdin_byte(runtime_);
   }
 
   void write_stdout(std::string_view bytes) override {
@@ -142,19 +114,8 @@ class Win32Platform : public Platform {
 
   MonotonicTime now() override { return std::chrono::steady_clock::now(); }
 
-  void wait_until(MonotonicTime deadline) override {
-    gather_unless_fresh();
-    while (keys_.empty() && !outside_request() && now() < deadline) {
-      if (block(deadline, false, Refresh::when_due)) gather();
-    }
-  }
-
-  void pause_until(MonotonicTime deadline) override {
-    gather_unless_fresh();
-    while (!outside_request() && now() < deadline) {
-      if (block(deadline, false, Refresh::when_due)) gather();
-    }
-  }
+  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
+  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
 
   [[noreturn]] void end_process(int status) override {
     shut_down();
@@ -165,48 +126,33 @@ class Win32Platform : public Platform {
   }
 
  private:
-  bool outside_request() { return close_requested() || termination_signal() != 0; }
+  MonotonicTime read_clock() override { return now(); }
 
-  void gather() {
-    last_gather_ = now();
+  void gather_input(MonotonicTime, std::deque<KeyPress>&) override {
+    // The window's procedure queues the keys as it takes the messages.
     if (window_is_open(window_) || place_.mode == WindowMode::preview) {
       take_window_messages(window_);
     }
-    if (saver_) keys_.clear();  // the saver's keys end it; they are no answers
   }
 
-  // Under Wine every look at the message queue is a call to its server, so
-  // the waits look only when there may be something: after a wait that a
-  // message, standard input or a console request ended, and at their start
-  // unless the last look was less than kGatherPeriod ago. A message that
-  // came meanwhile ends the next wait at once (MWMO_INPUTAVAILABLE).
-  void gather_unless_fresh() {
-    if (now() - last_gather_ >= kGatherPeriod) gather();
+  void present_frame(MonotonicTime time, Refresh refresh) override {
+    refresh_window(window_, time, refresh);
   }
-
-  void gather_when_due() {
-    const MonotonicTime time = now();
-    if (time - last_gather_ < kGatherPeriod) return;
-    gather();
-    refresh_window(window_, time, Refresh::when_due);
-  }
+  std::optional<MonotonicTime> next_frame() override { return window_refresh_due(window_); }
 
   // Waits until a message, standard input or a console request may have
-  // come, or until the deadline; the picture is brought up to date before,
-  // as on the desktop.
-  // False when only the time ran out.
-  bool block(std::optional<MonotonicTime> deadline, bool watch_input, Refresh refresh) {
-    refresh_window(window_, now(), refresh);
-    deadline = earlier(deadline, window_refresh_due(window_));
-    const DWORD wait = milliseconds_until(deadline, now());
-    if (wait == 0) return false;
+  // come, or until the deadline.
+  Woke block(const Block& what) override {
+    const bool watch_input = what.kind == BlockKind::standard_input;
+    const DWORD wait = milliseconds_until(what.deadline, now());
+    if (wait == 0) return Woke::time_ran_out;
     if (wait <= kLongestUnwatchedWait.count() && !watch_input) {
       // Under Wine a wait that watches the queue is a round of calls to its
       // server, and the main loop makes a short one each pass: a short wait
       // only sleeps, which Wine leaves to the kernel, and whatever came
       // meanwhile is taken at the next look, a pass later.
       Sleep(wait);
-      return false;
+      return Woke::time_ran_out;
     }
     HANDLE handles[2];
     DWORD count = 0;
@@ -215,8 +161,16 @@ class Win32Platform : public Platform {
     const bool woke = MsgWaitForMultipleObjectsEx(count, handles, wait, QS_ALLINPUT,
                                                   MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
     // A wait that ran out found the queue empty to its end: as good as a look.
-    if (!woke) last_gather_ = now();
-    return woke;
+    return woke ? Woke::something_came : Woke::found_nothing;
+  }
+
+  bool outside_request() override { return close_requested() || termination_signal() != 0; }
+
+  int stdin_byte_ahead() override {
+    bool ended = false;
+    const int byte = take_stdin_byte(input_, ended);
+    if (byte >= 0) return byte;
+    return ended ? -2 : -1;
   }
 
   void shut_down() {
@@ -229,9 +183,8 @@ class Win32Platform : public Platform {
   bool stdin_piped_ = false;
   bool stdout_piped_ = false;
   Window window_;
-  std::deque<KeyPress> keys_;
-  MonotonicTime last_gather_{};
   StdinReader input_;
+  Runtime runtime_;
 };
 
 }  // namespace

@@ -4,8 +4,11 @@
 // console's Ctrl+C, the bell, and the console font carried in the program.
 //
 // The files of this folder, by concern:
-// - win32_platform: the Platform itself; its waits and when the picture is shown.
-// - window: the window in each of its modes and how the picture fills it.
+// - win32_platform: the Platform itself and the runtime's hooks
+//   (platform/runtime keeps the key queue, the waits and the frame pace):
+//   the message queue looked at when something may have come, short waits slept.
+// - window: the window in each of its modes, its procedure and Alt+Enter;
+//   window_paint, the picture painted into it, whole or by changed rows.
 // - win32_keys: key messages made PC key presses (through the shared codes).
 // - stdin_reader, console_signals: piped standard input; Ctrl+C and the
 //   console's other ends taken as signals.

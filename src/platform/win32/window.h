@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "platform/frame/frame_convert.h"
+#include "platform/frame/frame_pace.h"
 #include "platform/frame/window_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_keys.h"
 
 namespace quombel {
-
-inline constexpr std::chrono::microseconds kFramePeriod{16667};
 
 enum class WindowMode {
   own,          // a window on the desktop
@@ -42,8 +41,7 @@ struct Window {
   std::vector<std::uint32_t> pixels;  // the picture as last shown, at its own size
   std::vector<std::uint8_t> shown;    // its attributes
   RowBands bands{};
-  std::optional<std::uint32_t> shown_revision;
-  MonotonicTime last_shown{};
+  FramePace pace;
   bool drawn_once = false;
   bool close_requested = false;
   bool input_ends = false;  // the screen saver's: a key, a click or a real move ends it
@@ -65,7 +63,8 @@ void close_window(Window& window);
 // request, the window painted again.
 void take_window_messages(Window& window);
 
-enum class Refresh { when_due, at_once };
+// Shows the picture if it changed since it was last shown: at once, or only
+// when a frame period has passed since then (window_paint.cpp).
 void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
 std::optional<MonotonicTime> window_refresh_due(const Window& window);
 

@@ -14,13 +14,11 @@
 #include "platform/desktop/window/wayland_buffers.h"
 #include "platform/desktop/window/window_placement.h"
 #include "platform/frame/frame_convert.h"
+#include "platform/frame/frame_pace.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recording.h"
 
 namespace quombel {
-
-// The display is brought up to date at most this often while the picture changes.
-inline constexpr std::chrono::microseconds kFramePeriod{16667};
 
 // The picture is drawn into the window's own surface, on Wayland into
 // buffers of the program's own that the compositor shows, or, where a GPU
@@ -31,18 +29,17 @@ struct Window {
   SDL_Texture* texture = nullptr;
   WaylandBuffers wayland;  // open on the Wayland path only
   DisplaySource source;
-  FramePalette colours{};                       // the palette as pixels of the surface or texture
-  std::vector<std::uint8_t> shown;              // the attributes as last drawn
-  RowBands bands{};                             // the rows that changed since then
-  int bands_taken = 0;                          // how many of them the last refresh took
-  std::optional<std::uint32_t> shown_revision;  // the picture's revision when last drawn
+  FramePalette colours{};           // the palette as pixels of the surface or texture
+  std::vector<std::uint8_t> shown;  // the attributes as last drawn
+  RowBands bands{};                 // the rows that changed since then
+  int bands_taken = 0;              // how many of them the last refresh took
+  FramePace pace;                   // the revision last drawn, and when
   // What the picture was last drawn whole into and has since been kept up to
   // date in: the surface's memory, the Wayland buffers or the texture. None
   // when the window must
   // be drawn again, whole; a surface made anew (the window was resized)
   // starts with nothing in it, so it is drawn whole too.
   const void* drawn_into = nullptr;
-  MonotonicTime last_shown{};
   KeyTextReader keys;
   bool close_requested = false;
   WindowKind kind = WindowKind::own;
@@ -65,7 +62,6 @@ void close_window(Window& window);
 
 // Shows the picture if it or the window has changed since it was last shown:
 // at once, or only when a frame period has passed since then.
-enum class Refresh { when_due, at_once };
 void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
 
 // When a refresh when due will next show something: the end of the frame

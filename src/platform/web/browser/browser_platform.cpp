@@ -1,11 +1,11 @@
 #include "platform/web/browser/browser_platform.h"
 
-#include <algorithm>
 #include <cmath>
-#include <deque>
 #include <vector>
 
 #include "platform/font/console_font.h"
+#include "platform/frame/frame_pace.h"
+#include "platform/runtime/runtime.h"
 #include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
 #include "platform/web/dom_keys.h"
@@ -14,19 +14,17 @@ namespace quombel {
 
 namespace {
 
-// The loop's calls gather the page's keys at most this often, and let the
-// page run (show the picture, take keys) at most once a frame: a yield to
-// the page costs far more than a pass of the loop.
-constexpr std::chrono::milliseconds kGatherPeriod{1};
-constexpr std::chrono::microseconds kFramePeriod{16667};
-// As the desktop's: calls after passes that drew nothing go by on the last
-// reading of the clock, up to this many in a row.
-constexpr int kPeeksPerClockReading = 32;
 constexpr std::size_t kKeyRecordCapacity = 256;
 
-class BrowserPlatform : public Platform {
+class BrowserPlatform : public Platform, private RuntimeHooks {
  public:
-  explicit BrowserPlatform(bool saver) : saver_(saver) {}
+  explicit BrowserPlatform(bool saver) : saver_(saver) {
+    runtime_.hooks = this;
+    runtime_.ways.saver = saver_;
+    // The loop's calls let the page run (show the picture, take keys) once a
+    // frame: a yield to the page costs far more than a pass of the loop.
+    runtime_.ways.yields_in_loop = true;
+  }
 
   // The page is the console: typed at when someone is there, and where the
   // program's last lines are shown.
@@ -42,7 +40,9 @@ class BrowserPlatform : public Platform {
     (void)reason;
     source_ = source;
     start_page_frame(frame_, source.palette);
+    pace_.shown_revision.reset();
     open_ = true;
+    runtime_.revision = source.revision;
     show_frame();
     return true;
   }
@@ -50,6 +50,7 @@ class BrowserPlatform : public Platform {
   void close_display() override {
     if (open_) show_frame();  // the canvas keeps the last picture
     open_ = false;
+    runtime_.revision = nullptr;
   }
 
   bool load_font(Font& font, std::string& reason) override {
@@ -66,28 +67,10 @@ class BrowserPlatform : public Platform {
     return false;
   }
 
-  std::optional<KeyPress> peek_key() override {
-    gather_when_due_in_loop();
-    if (keys_.empty()) return std::nullopt;
-    return keys_.front();
-  }
-
-  void pop_key() override {
-    if (!keys_.empty()) keys_.pop_front();
-  }
-
-  void wait_key() override {
-    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
-      gather();
-      if (!keys_.empty()) return;
-      sleep(-1, kKeyWait | goes_on);
-    }
-  }
-
-  void discard_keys() override {
-    gather();
-    keys_.clear();
-  }
+  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
+  void pop_key() override { quombel::pop_key(runtime_); }
+  void wait_key() override { quombel::wait_key(runtime_); }
+  void discard_keys() override { quombel::discard_keys(runtime_); }
 
   bool close_requested() override { return false; }
   int termination_signal() override { return 0; }
@@ -114,23 +97,8 @@ class BrowserPlatform : public Platform {
     return MonotonicTime(std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
   }
 
-  void wait_until(MonotonicTime deadline) override {
-    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
-      gather();
-      const MonotonicTime time = now();
-      if (!keys_.empty() || time >= deadline) return;
-      timed_sleep(deadline, time, kKeyWait | goes_on);
-    }
-  }
-
-  void pause_until(MonotonicTime deadline) override {
-    for (std::int32_t goes_on = 0;; goes_on = kGoesOn) {
-      gather();
-      const MonotonicTime time = now();
-      if (time >= deadline) return;
-      timed_sleep(deadline, time, kPause | goes_on);
-    }
-  }
+  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
+  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
 
   [[noreturn]] void end_process(int status) override {
     close_display();
@@ -138,85 +106,60 @@ class BrowserPlatform : public Platform {
   }
 
  private:
-  static double milliseconds_until(MonotonicTime deadline, MonotonicTime time) {
-    return std::chrono::duration<double, std::milli>(deadline - time).count();
-  }
+  MonotonicTime read_clock() override { return now(); }
 
   // Takes in the key downs the page has seen.
-  void gather() {
-    last_gather_ = now();
+  void gather_input(MonotonicTime, std::deque<KeyPress>& keys) override {
     char record[kKeyRecordCapacity];
     for (;;) {
       const std::uint32_t length = page_take_key(record, kKeyRecordCapacity);
       if (length == 0) break;
       if (length > kKeyRecordCapacity) continue;
       if (const std::optional<DomKeyDown> event = parse_dom_key_record({record, length})) {
-        read_dom_key(*event, keys_);
+        read_dom_key(*event, keys);
       }
     }
-    if (saver_) keys_.clear();  // the page's keys are not the saver's
   }
 
-  // What the main loop calls on every pass: the clock is left unread while
-  // the picture stays as the last call saw it, up to kPeeksPerClockReading
-  // calls in a row; then the keys are gathered when due, and once a frame
-  // the picture is shown and the page runs.
-  void gather_when_due_in_loop() {
-    if (open_) {
-      const std::uint32_t revision = *source_.revision;
-      const bool unchanged = revision == peeked_revision_;
-      peeked_revision_ = revision;
-      if (unchanged && ++peeks_unread_ < kPeeksPerClockReading) return;
-    }
-    peeks_unread_ = 0;
-    const MonotonicTime time = now();
-    if (time - last_yield_ >= kFramePeriod) {
-      sleep(0, kFrameYield);
-    } else if (time - last_gather_ >= kGatherPeriod) {
-      gather();
-    }
+  void present_frame(MonotonicTime time, Refresh refresh) override {
+    if (open_ && frame_due(pace_, *source_.revision, false, time, refresh)) show_frame();
   }
+
+  std::optional<MonotonicTime> next_frame() override {
+    if (!open_) return std::nullopt;
+    return next_frame_due(pace_, *source_.revision, false);
+  }
+
+  // Lets the page run until the deadline or, in a wait for a key, a key
+  // down (see SleepKind).
+  Woke block(const Block& what) override {
+    std::int32_t kind = kFrameYield;
+    if (what.kind == BlockKind::pause) kind = kPause;
+    if (what.kind == BlockKind::key || what.kind == BlockKind::standard_input) kind = kKeyWait;
+    if (what.goes_on) kind |= kGoesOn;
+    const double milliseconds =
+        what.deadline
+            ? std::chrono::duration<double, std::milli>(*what.deadline - what.time).count()
+            : -1;
+    page_sleep(milliseconds, kind, &record_);
+    return Woke::something_came;
+  }
+
+  bool outside_request() override { return false; }
 
   void show_frame() {
-    if (!open_ || *source_.revision == frame_.shown_revision) return;
+    if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
-    last_frame_ = now();
-  }
-
-  // Shows the picture at once and lets the page run (see SleepKind).
-  void sleep(double milliseconds, std::int32_t kind) {
-    show_frame();
-    page_sleep(milliseconds, kind, &record_);
-    last_yield_ = now();
-    gather();
-  }
-
-  // A timed sleep keeps the frame pace, as the drawing between short ones
-  // would show far more than 60 frames a second: the picture is shown when
-  // a frame is due, and a changed picture ends the sleep when it is next due.
-  void timed_sleep(MonotonicTime deadline, MonotonicTime time, std::int32_t kind) {
-    const MonotonicTime due = last_frame_ + kFramePeriod;
-    if (time >= due) {
-      show_frame();
-    } else if (open_ && *source_.revision != frame_.shown_revision) {
-      deadline = std::min(deadline, due);
-    }
-    page_sleep(milliseconds_until(deadline, time), kind, &record_);
-    last_yield_ = now();
-    gather();
+    note_frame_shown(pace_, *source_.revision, now());
   }
 
   bool saver_;
   bool open_ = false;
   DisplaySource source_;
   PageFrame frame_;
-  std::uint32_t peeked_revision_ = 0;
-  int peeks_unread_ = 0;
-  MonotonicTime last_gather_{};
-  MonotonicTime last_yield_{};
-  MonotonicTime last_frame_{};
-  std::deque<KeyPress> keys_;
+  FramePace pace_;
   SleepRecord record_;
+  Runtime runtime_;
 };
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "platform/web/browser/page_frame.h"
 
+#include "platform/frame/frame_palette.h"
 #include "platform/web/browser/page_imports.h"
 
 namespace quombel {
 
 void start_page_frame(PageFrame& frame, const std::array<Rgb, 16>& palette) {
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    // Canvas pixels are bytes red, green, blue, alpha; read as a little-endian word.
-    frame.palette[i] = 0xFF000000u | std::uint32_t{palette[i].blue} << 16 |
-                       std::uint32_t{palette[i].green} << 8 | palette[i].red;
-  }
+  frame.palette = pack_palette(palette, kRgbaBytesShifts);
   // No attribute is 255: every row differs from what is on the canvas at first.
   frame.shown.assign(std::size_t{kPictureWidth} * kPictureHeight, 0xFF);
   frame.pixels.resize(std::size_t{kPictureWidth} * kPictureHeight);

@@ -173,34 +173,34 @@ TEST_P(DummyWindow, ShowsThePaletteExactlyAndMagnifiesByWholeFactors) {
 }
 
 TEST_P(DummyWindow, RedrawsOnlyWhenThePictureOrTheWindowChanged) {
-  const MonotonicTime opened = window.last_shown;
+  const MonotonicTime opened = window.pace.last_shown;
   refresh_window(window, opened + std::chrono::seconds(1), Refresh::at_once);
-  EXPECT_EQ(window.last_shown, opened) << "nothing changed, nothing drawn";
+  EXPECT_EQ(window.pace.last_shown, opened) << "nothing changed, nothing drawn";
 
   ++revision;
   refresh_window(window, opened + std::chrono::milliseconds(5), Refresh::when_due);
-  EXPECT_EQ(window.last_shown, opened) << "a change waits for the next frame";
+  EXPECT_EQ(window.pace.last_shown, opened) << "a change waits for the next frame";
   refresh_window(window, opened + std::chrono::milliseconds(17), Refresh::when_due);
-  EXPECT_EQ(window.shown_revision, revision);
+  EXPECT_EQ(window.pace.shown_revision, revision);
 
-  const MonotonicTime shown = window.last_shown;
+  const MonotonicTime shown = window.pace.last_shown;
   ++revision;
   refresh_window(window, shown + std::chrono::milliseconds(1), Refresh::at_once);
-  EXPECT_EQ(window.shown_revision, revision) << "before a wait it is shown at once";
+  EXPECT_EQ(window.pace.shown_revision, revision) << "before a wait it is shown at once";
 
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   handle_window_event(window, exposed, keys);
-  const MonotonicTime before = window.last_shown;
+  const MonotonicTime before = window.pace.last_shown;
   refresh_window(window, before + std::chrono::seconds(1), Refresh::when_due);
-  EXPECT_GT(window.last_shown, before) << "an exposed window is drawn again";
+  EXPECT_GT(window.pace.last_shown, before) << "an exposed window is drawn again";
 }
 
 TEST_P(DummyWindow, AChangedPictureIsDueAtTheEndOfTheFrame) {
-  refresh_window(window, window.last_shown + std::chrono::seconds(1), Refresh::at_once);
+  refresh_window(window, window.pace.last_shown + std::chrono::seconds(1), Refresh::at_once);
   EXPECT_EQ(window_refresh_due(window), std::nullopt) << "all is shown";
-  const MonotonicTime shown = window.last_shown;
+  const MonotonicTime shown = window.pace.last_shown;
   ++revision;
   EXPECT_EQ(window_refresh_due(window), shown + kFramePeriod);
   refresh_window(window, shown + kFramePeriod, Refresh::when_due);
@@ -222,7 +222,7 @@ TEST_P(DummyWindow, TheCloseButtonIsARequest) {
 TEST_P(DummyWindow, OnlyChangedRowsAreDrawnAndNoPixelIsLeftStale) {
   std::mt19937 random(11);
   const auto scribble = [&](int first_row, int rows) { scribble_rows(random, first_row, rows); };
-  MonotonicTime now = window.last_shown;
+  MonotonicTime now = window.pace.last_shown;
   const auto show = [&] {
     now += std::chrono::seconds(1);
     refresh_window(window, now, Refresh::when_due);
@@ -258,7 +258,7 @@ TEST_P(DummyWindow, EachFrameShownIsRecordedAsShown) {
   ASSERT_TRUE(start_recording(recording, path, reason)) << reason;
   window.recording = &recording;
   std::mt19937 random(12);
-  MonotonicTime now = window.last_shown;
+  MonotonicTime now = window.pace.last_shown;
   int frames = 0;
   const auto show = [&](const char* when, bool changed) {
     now += std::chrono::seconds(1);

@@ -1,0 +1,158 @@
+#include "platform/desktop/window/window_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/frame/window_scale.h"
+
+namespace quombel {
+
+namespace {
+
+PixelTarget target_of(SDL_Surface* surface) {
+  return PixelTarget{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                     surface->h};
+}
+
+SDL_Rect sdl_rect(const ScreenRect& r) {
+  return SDL_Rect{r.x, r.y, r.width, r.height};
+}
+
+// The rows to draw: all of them when the window is drawn whole, else those
+// that changed since they were last drawn.
+int rows_to_draw(Window& window, bool whole) {
+  if (!whole) {
+    window.bands_taken =
+        take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+    return window.bands_taken;
+  }
+  std::memcpy(window.shown.data(), window.source.attributes, window.shown.size());
+  window.bands[0] = RowBand{0, kPictureHeight};
+  window.bands_taken = 1;
+  return 1;
+}
+
+// The part of the area that the band's picture rows cover where place puts them.
+SDL_Rect band_rect(RowBand band, const ScreenRect& place, int width, int height) {
+  const int scale = place.width / kPictureWidth;
+  const int top = std::clamp(place.y + band.first * scale, 0, height);
+  const int bottom = std::clamp(place.y + (band.first + band.count) * scale, top, height);
+  const int left = std::clamp(place.x, 0, width);
+  const int right = std::clamp(place.x + place.width, left, width);
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+void fill_black(const PixelTarget& target, const ScreenRect& area) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    std::fill_n(target.pixels + std::size_t{1} * y * target.pitch + area.x, area.width, 0u);
+  }
+}
+
+}  // namespace
+
+SDL_Surface* window_surface(Window& window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return nullptr;
+  return surface;
+}
+
+const void* draw_on_surface(Window& window) {
+  SDL_Surface* surface = window_surface(window);
+  if (surface == nullptr) return nullptr;
+  const bool whole = window.drawn_into == nullptr || surface->pixels != window.drawn_into;
+  const ScreenRect place = picture_rect(surface->w, surface->h);
+  const int bands = rows_to_draw(window, whole);
+  if (bands == 0) return surface->pixels;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+  if (whole) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const ScreenRect& border : border_rects(surface->w, surface->h, place)) {
+      if (border.width == 0) continue;
+      const SDL_Rect area = sdl_rect(border);
+      SDL_FillRect(surface, &area, black);
+    }
+  }
+  std::array<SDL_Rect, kMostRowBands> sent{};
+  int count = 0;
+  for (int i = 0; i < bands; ++i) {
+    const ScreenRect covered = draw_picture_rows(window.source.attributes, window.colours,
+                                                 window.bands[i], place, target_of(surface));
+    if (covered.width > 0) sent[count++] = sdl_rect(covered);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window.window);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
+  }
+  return surface->pixels;
+}
+
+const void* draw_on_wayland_buffers(Window& window) {
+  const bool whole = window.drawn_into == nullptr;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window.window, &width, &height);
+  WaylandBuffer* buffer = free_wayland_buffer(window.wayland, width, height);
+  if (buffer == nullptr) return nullptr;
+  const int bands = rows_to_draw(window, whole);
+  if (bands == 0) return &window.wayland;
+  const ScreenRect place = picture_rect(width, height);
+  const PixelTarget target{buffer->pixels, width, width, height};
+  RowBands own{};
+  int own_bands = 1;
+  if (buffer->drawn.empty()) {
+    for (const ScreenRect& border : border_rects(width, height, place)) fill_black(target, border);
+    buffer->drawn.assign(window.source.attributes, window.source.attributes + window.shown.size());
+    own[0] = RowBand{0, kPictureHeight};
+  } else {
+    own_bands = take_changed_rows(window.source.attributes, buffer->drawn.data(), own);
+  }
+  for (int i = 0; i < own_bands; ++i) {
+    draw_picture_rows(window.source.attributes, window.colours, own[i], place, target);
+  }
+  std::array<SDL_Rect, kMostRowBands> changed{};
+  int count = 0;
+  if (whole) {
+    changed[count++] = SDL_Rect{0, 0, width, height};
+  } else {
+    for (int i = 0; i < bands; ++i) {
+      const SDL_Rect rows = band_rect(window.bands[i], place, width, height);
+      if (rows.w > 0 && rows.h > 0) changed[count++] = rows;
+    }
+  }
+  show_wayland_buffer(window.wayland, *buffer, changed.data(), count);
+  return &window.wayland;
+}
+
+const void* draw_with_renderer(Window& window) {
+  const bool whole = window.drawn_into == nullptr;
+  const int bands = rows_to_draw(window, whole);
+  for (int i = 0; i < bands; ++i) {
+    const RowBand band = window.bands[i];
+    const SDL_Rect rows{0, band.first, kPictureWidth, band.count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(window.texture, &rows, &pixels, &pitch) != 0) return nullptr;
+    const PixelTarget target{static_cast<std::uint32_t*>(pixels), pitch / 4, kPictureWidth,
+                             band.count};
+    draw_picture_rows(window.source.attributes + band.first * kPictureWidth, window.colours,
+                      RowBand{0, band.count}, ScreenRect{0, 0, kPictureWidth, kPictureHeight},
+                      target);
+    SDL_UnlockTexture(window.texture);
+  }
+  if (bands == 0 && !whole) return window.texture;
+  SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(window.renderer);
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(window.renderer, &width, &height) != 0) {
+    SDL_GetWindowSize(window.window, &width, &height);
+  }
+  const SDL_Rect target = sdl_rect(picture_rect(width, height));
+  SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
+  SDL_RenderPresent(window.renderer);
+  return window.texture;
+}
+
+}  // namespace quombel
