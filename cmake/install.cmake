@@ -34,6 +34,13 @@ install(FILES ${data}/quombel.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/xscre
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${data}/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Beside the README, where its links and pictures point: the guide that
+# concerns the installed program, and the pictures it shows. The other guides
+# are about the source tree.
+set(docs ${CMAKE_CURRENT_SOURCE_DIR}/docs)
+install(FILES ${docs}/screen-saver.md ${docs}/dialogue.png ${docs}/drawing.png
+              ${docs}/closing.png ${docs}/drawing.gif
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quombel)

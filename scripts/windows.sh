@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with MinGW-w64 and packs it:
 # build/windows/quombel.exe, quombel.scr (the same program, as a screen
-# saver) and build/windows/quombel-VERSION-windows-x64.zip with the README,
-# the licence and the console font's licence. Installs what is missing.
+# saver) and build/windows/quombel-VERSION-windows-x64.zip with a readme of
+# its own, the licence and the console font's licence. Installs what is missing.
 #   scripts/windows.sh [--tests]   --tests builds the tests to run under Wine too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +26,8 @@ stage="$build/quombel-$version-windows-x64"
 rm -rf "$stage" "$stage.zip"
 mkdir -p "$stage"
 cp "$build/quombel.exe" "$build/quombel.scr" "$stage/"
-cp "$root/README.md" "$stage/README.md"
+# The Windows user's readme, with the line ends Notepad and the rest of Windows expect.
+sed 's/$/\r/' "$root/docs/windows-readme.txt" >"$stage/README.txt"
 licence="$root/LICENSE"
 [ -f "$licence" ] || licence="$root/data/copyright"
 cp "$licence" "$stage/LICENSE.txt"

@@ -31,9 +31,18 @@ echo "ok   the unpacked program says '$version'"
 for file in usr/share/man/man6/quombel.6.gz usr/share/applications/org.quombel.quombel.desktop \
   usr/share/metainfo/org.quombel.quombel.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/quombel.svg usr/share/doc/quombel/README.md \
-  usr/share/doc/quombel/copyright usr/share/xscreensaver/config/quombel.xml; do
+  usr/share/doc/quombel/copyright usr/share/doc/quombel/docs/screen-saver.md \
+  usr/share/xscreensaver/config/quombel.xml; do
   [ -s "$unpacked/$file" ] || { echo "FAIL the package lacks $file"; exit 1; }
 done
+# The installed README shows its pictures from beside it.
+doc="$unpacked/usr/share/doc/quombel"
+pictures=$(grep -o '!\[[^]]*\]([^)]*)' "$doc/README.md" | sed 's/.*(\(.*\))/\1/')
+[ -n "$pictures" ] || { echo "FAIL the installed README shows no pictures"; exit 1; }
+for picture in $pictures; do
+  [ -s "$doc/$picture" ] || { echo "FAIL the package lacks the README's picture $picture"; exit 1; }
+done
+echo "ok   the installed README's pictures are beside it: $(echo $pictures)"
 settings="$unpacked/usr/share/xscreensaver/config/quombel.xml"
 python3 -c 'import sys, xml.etree.ElementTree as tree; tree.parse(sys.argv[1])' "$settings" ||
   { echo "FAIL the settings panel is not well-formed XML"; exit 1; }

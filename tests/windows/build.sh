@@ -7,4 +7,31 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/harness/require.sh"
 command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
   skip_or_fail "the Windows build needs g++-mingw-w64-x86-64-posix"
-"$root/scripts/windows.sh" --tests
+zip=$("$root/scripts/windows.sh" --tests | tail -n 1)
+# The zip holds what its readme says it holds, and the readme has Windows'
+# line ends, every line of it.
+python3 - "$zip" <<'CHECK'
+import os, sys, zipfile
+path = sys.argv[1]
+top = os.path.basename(path)[: -len(".zip")]
+expected = {"quombel.exe", "quombel.scr", "README.txt", "LICENSE.txt",
+            "FONT-COPYRIGHT.txt", "FONT-LICENSE-GPL-2.txt"}
+with zipfile.ZipFile(path) as archive:
+    names = {name for name in archive.namelist() if not name.endswith("/")}
+    held = {name[len(top) + 1:] for name in names if name.startswith(top + "/")}
+    if held != expected or len(names) != len(expected):
+        sys.exit(f"FAIL the zip holds {sorted(names)}, not {sorted(expected)} under {top}/")
+    readme = archive.read(top + "/README.txt")
+    for name in expected:
+        if archive.getinfo(f"{top}/{name}").file_size == 0:
+            sys.exit(f"FAIL the zip's {name} is empty")
+lines = readme.split(b"\n")
+if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
+    sys.exit("FAIL the zip's README.txt has a line without CR LF")
+if b"\r\r" in readme:
+    sys.exit("FAIL the zip's README.txt has a doubled CR")
+for name in sorted(expected - {"README.txt"}):
+    if name.encode() not in readme:
+        sys.exit(f"FAIL the zip's README.txt does not name {name}")
+print(f"ok   {os.path.basename(path)} holds {len(expected)} files; README.txt ends its lines with CR LF")
+CHECK
