@@ -25,7 +25,7 @@ namespace {
 struct Shown {
   std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight);
   std::uint32_t revision = 1;
-  Window window;
+  SdlWindow window;
   std::deque<KeyPress> keys;
 
   bool open(benchmark::State& state, int scale) {

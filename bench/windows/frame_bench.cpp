@@ -33,7 +33,7 @@ struct Shown {
   std::vector<std::uint8_t> picture =
       std::vector<std::uint8_t>(quombel::kPictureWidth * quombel::kPictureHeight);
   std::uint32_t revision = 1;
-  quombel::Window window;
+  quombel::Win32Window window;
   std::deque<quombel::KeyPress> keys;
 
   bool open(int scale) {
@@ -42,7 +42,7 @@ struct Shown {
     source.revision = &revision;
     source.palette = quombel::kPalette;
     std::string reason;
-    if (!quombel::open_window(window, source, quombel::WindowPlace{}, keys, reason)) {
+    if (!quombel::open_window(window, source, quombel::WindowPlacement{}, keys, reason)) {
       std::fprintf(stderr, "%s\n", reason.c_str());
       return false;
     }

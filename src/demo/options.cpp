@@ -118,10 +118,6 @@ std::string saver_answers_text() {
 
 }  // namespace
 
-bool is_screen_saver(const WindowPlacement& placement) {
-  return placement.kind == WindowKind::foreign;
-}
-
 std::optional<unsigned long> parse_window_id(std::string_view text) {
   int base = 10;
   if (text.starts_with("0x") || text.starts_with("0X")) {
@@ -252,7 +248,7 @@ OptionsOutcome decide_options(const CommandLine& line) {
   if (full_screen) {
     options.placement = {WindowKind::full_screen, 0};
   } else if (window_id) {
-    options.placement = {WindowKind::foreign, *window_id};
+    options.placement = {WindowKind::preview, *window_id};
   } else if (line.saver_window && !line.saver_window->empty()) {
     // A screen saver names its window in the environment, and may add --root
     // all the same, as it does for every program it starts. Without --root
@@ -262,14 +258,14 @@ OptionsOutcome decide_options(const CommandLine& line) {
     const std::string fault =
         "XSCREENSAVER_WINDOW: " + quoted_word(*line.saver_window) + " is not a window id";
     if (window_id) {
-      options.placement = {WindowKind::foreign, *window_id};
+      options.placement = {WindowKind::saver, *window_id};
     } else if (root) {
       return refuse(fault);
     } else {
       outcome.notes = std::string(kName) + ": " + fault + "; it was left aside\n";
     }
   } else if (root) {
-    options.placement = {WindowKind::foreign, 0};
+    options.placement = {WindowKind::saver, 0};
   }
   return outcome;
 }

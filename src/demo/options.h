@@ -15,15 +15,11 @@
 namespace quombel {
 
 struct Options {
-  WindowPlacement placement;         // the screen's root window when foreign with id 0
+  WindowPlacement placement;         // the root window for a saver's with host 0
   std::vector<std::string> answers;  // entries to type, in order
   std::optional<TimeOfDay> time;     // seeds the generator instead of the clock
   std::string record;                // the file to record what is shown into; none when empty
 };
-
-// Whether the picture goes to a window of another program's, where no one
-// can answer: the dialogue then takes its missing answers from the defaults.
-bool is_screen_saver(const WindowPlacement& placement);
 
 // The screen saver's answers: small circles, all colours, a long idle delay
 // (about 20 ms) that keeps the processor mostly idle, and the busiest rules.

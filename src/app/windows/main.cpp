@@ -47,7 +47,7 @@ void write_to(DWORD which, std::string_view text) {
 }
 
 // The run as on the desktop.
-int run(const quombel::WindowPlace& place, const quombel::OptionsOutcome& options) {
+int run(const quombel::WindowPlacement& place, const quombel::OptionsOutcome& options) {
   return quombel::run_guarded(
       [&place] { return quombel::MadePlatform{quombel::make_win32_platform(place)}; },
       [](std::string_view line) { write_to(STD_OUTPUT_HANDLE, line); }, options);
@@ -82,19 +82,18 @@ int wmain(int argc, wchar_t** wargv) {
     write_to(STD_ERROR_HANDLE, "quombel: " + saver.complaint + "\n");
     return 2;
   }
-  const auto window = reinterpret_cast<HWND>(saver.window);
   switch (saver.action) {
     case quombel::SaverAction::settings:
-      return run_settings(window);
+      return run_settings(reinterpret_cast<HWND>(saver.window));
     case quombel::SaverAction::run:
     case quombel::SaverAction::preview: {
       const quombel::SaverAnswers answers = quombel::saver_answers(quombel::read_saver_answers());
       quombel::OptionsOutcome options;
       options.options.answers.assign(answers.begin(), answers.end());
-      const quombel::WindowPlace place{saver.action == quombel::SaverAction::run
-                                           ? quombel::WindowMode::saver
-                                           : quombel::WindowMode::preview,
-                                       window};
+      const quombel::WindowPlacement place{saver.action == quombel::SaverAction::run
+                                               ? quombel::WindowKind::saver
+                                               : quombel::WindowKind::preview,
+                                           saver.window};
       return run(place, options);
     }
     case quombel::SaverAction::none:
@@ -117,18 +116,13 @@ int wmain(int argc, wchar_t** wargv) {
     write_to(STD_ERROR_HANDLE, "quombel: --record is for the Linux program only\n");
     return 2;
   }
-  quombel::WindowPlace place;
-  switch (options.options.placement.kind) {
-    case quombel::WindowKind::own:
-      break;
-    case quombel::WindowKind::full_screen:
-      place.mode = quombel::WindowMode::full_screen;
-      break;
-    case quombel::WindowKind::foreign:
-      write_to(STD_ERROR_HANDLE,
-               "quombel: --root and --window-id are for X; on Windows the screen saver runs "
-               "with /s\n");
-      return 2;
+  // The options' own window and full screen are the Windows program's too;
+  // a saver's window comes from /s and /p, not from the options.
+  if (quombel::is_screen_saver(options.options.placement)) {
+    write_to(STD_ERROR_HANDLE,
+             "quombel: --root and --window-id are for X; on Windows the screen saver runs "
+             "with /s\n");
+    return 2;
   }
-  return run(place, options);
+  return run(options.options.placement, options);
 }

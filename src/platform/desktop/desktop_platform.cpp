@@ -50,7 +50,7 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
  public:
   DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<GifRecording> recording)
       : placement_(placement),
-        saver_(placement.kind == WindowKind::foreign),
+        saver_(is_screen_saver(placement)),
         terminal_(terminal_for(saver_)),
         recording_(std::move(recording)) {
     runtime_.hooks = this;
@@ -230,7 +230,7 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
   Terminal terminal_;
   std::unique_ptr<GifRecording> recording_;
   SignalWatch signals_;
-  Window window_;
+  SdlWindow window_;
   EventBridge bridge_;
   Bell bell_;
   StdinBuffer input_;

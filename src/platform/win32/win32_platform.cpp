@@ -35,9 +35,9 @@ DWORD milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime no
 
 class Win32Platform : public Platform, private RuntimeHooks {
  public:
-  explicit Win32Platform(const WindowPlace& place)
+  explicit Win32Platform(const WindowPlacement& place)
       : place_(place),
-        saver_(place.mode == WindowMode::saver || place.mode == WindowMode::preview),
+        saver_(is_screen_saver(place)),
         stdin_piped_(!saver_ && is_redirected(GetStdHandle(STD_INPUT_HANDLE))),
         stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {
     runtime_.hooks = this;
@@ -130,7 +130,7 @@ class Win32Platform : public Platform, private RuntimeHooks {
 
   void gather_input(MonotonicTime, std::deque<KeyPress>&) override {
     // The window's procedure queues the keys as it takes the messages.
-    if (window_is_open(window_) || place_.mode == WindowMode::preview) {
+    if (window_is_open(window_) || place_.kind == WindowKind::preview) {
       take_window_messages(window_);
     }
   }
@@ -178,18 +178,18 @@ class Win32Platform : public Platform, private RuntimeHooks {
     restore_console();
   }
 
-  WindowPlace place_;
+  WindowPlacement place_;
   bool saver_ = false;
   bool stdin_piped_ = false;
   bool stdout_piped_ = false;
-  Window window_;
+  Win32Window window_;
   StdinReader input_;
   Runtime runtime_;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> make_win32_platform(const WindowPlace& place) {
+std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place) {
   return std::make_unique<Win32Platform>(place);
 }
 

@@ -28,6 +28,6 @@ namespace quombel {
 // In the screen saver's modes the platform takes no keys as presses (any
 // input ends the saver, or the preview takes none), leaves standard input
 // alone, and no one is there to answer.
-std::unique_ptr<Platform> make_win32_platform(const WindowPlace& place = {});
+std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place = {});
 
 }  // namespace quombel

@@ -19,8 +19,8 @@ constexpr DWORD kOwnStyle = WS_OVERLAPPEDWINDOW;
 // resting on the mouse makes small ones: only a larger move is the user's.
 constexpr int kPointerSlack = 4;
 
-Window* window_of(HWND handle) {
-  return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+Win32Window* window_of(HWND handle) {
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 Win32Modifiers held_modifiers() {
@@ -38,7 +38,7 @@ Win32Key key_of(WPARAM wparam, LPARAM lparam) {
   return key;
 }
 
-void switch_full_screen(Window& window) {
+void switch_full_screen(Win32Window& window) {
   HWND handle = window.handle;
   if (!window.full_screen) {
     GetWindowRect(handle, &window.restored_rect);
@@ -60,7 +60,7 @@ void switch_full_screen(Window& window) {
 }
 
 // The screen saver ends on the user's first sign of life.
-bool ends_saver(Window& window, UINT message, LPARAM lparam) {
+bool ends_saver(Win32Window& window, UINT message, LPARAM lparam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -83,7 +83,7 @@ bool ends_saver(Window& window, UINT message, LPARAM lparam) {
 }
 
 LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
-  Window* window = window_of(handle);
+  Win32Window* window = window_of(handle);
   if (window == nullptr) return DefWindowProcW(handle, message, wparam, lparam);
   if (window->input_ends && ends_saver(*window, message, lparam)) {
     window->close_requested = true;
@@ -95,7 +95,7 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_DESTROY:
       // The preview's owner took its window away, and ours with it.
-      if (window->place.mode == WindowMode::preview) window->close_requested = true;
+      if (window->place.kind == WindowKind::preview) window->close_requested = true;
       window->handle = nullptr;
       window->dc = nullptr;
       SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
@@ -110,7 +110,7 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the painting covers every pixel
     case WM_SETCURSOR:
-      if (window->place.mode == WindowMode::saver && LOWORD(lparam) == HTCLIENT) {
+      if (window->place.kind == WindowKind::saver && LOWORD(lparam) == HTCLIENT) {
         SetCursor(nullptr);
         return TRUE;
       }
@@ -120,8 +120,8 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_SYSKEYDOWN:
       if (wparam == VK_RETURN && (lparam & (1 << 29)) != 0) {
-        if (window->place.mode == WindowMode::own ||
-            window->place.mode == WindowMode::full_screen) {
+        if (window->place.kind == WindowKind::own ||
+            window->place.kind == WindowKind::full_screen) {
           if ((lparam & (1 << 30)) == 0) switch_full_screen(*window);  // not a repeat
         }
         return 0;
@@ -129,7 +129,7 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
       if (wparam == VK_F4) break;  // Alt+F4 closes, as everywhere on the desktop
       [[fallthrough]];
     case WM_KEYDOWN:
-      if (window->place.mode != WindowMode::preview) {
+      if (window->place.kind != WindowKind::preview) {
         read_win32_key_down(window->keys, key_of(wparam, lparam), held_modifiers(), *window->queue);
       }
       return 0;
@@ -139,14 +139,14 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (window->place.mode != WindowMode::preview) {
+      if (window->place.kind != WindowKind::preview) {
         read_win32_character(window->keys, static_cast<char16_t>(wparam), *window->queue);
       }
       return 0;
     case WM_SYSCOMMAND:
       // F10 and a lone Alt would open the window menu and stop the drawing.
       if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
-      if (window->place.mode == WindowMode::saver && (wparam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      if (window->place.kind == WindowKind::saver && (wparam & 0xFFF0) == SC_SCREENSAVE) return 0;
       break;
     default:
       break;
@@ -172,27 +172,27 @@ bool register_class() {
   return registered;
 }
 
-HWND create_window(Window& window) {
+HWND create_window(Win32Window& window) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  switch (window.place.mode) {
-    case WindowMode::own:
-    case WindowMode::full_screen: {
+  switch (window.place.kind) {
+    case WindowKind::own:
+    case WindowKind::full_screen: {
       RECT frame{0, 0, kPictureWidth, kPictureHeight};
       AdjustWindowRectEx(&frame, kOwnStyle, FALSE, 0);
       return CreateWindowExW(0, kClassName, kTitle, kOwnStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                              instance, nullptr);
     }
-    case WindowMode::saver:
+    case WindowKind::saver:
       return CreateWindowExW(
           WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
           GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
           GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance, nullptr);
-    case WindowMode::preview: {
+    case WindowKind::preview: {
       RECT area{};
-      GetClientRect(window.place.parent, &area);
+      GetClientRect(host_window(window.place), &area);
       return CreateWindowExW(0, kClassName, kTitle, WS_CHILD, 0, 0, area.right, area.bottom,
-                             window.place.parent, nullptr, instance, nullptr);
+                             host_window(window.place), nullptr, instance, nullptr);
     }
   }
   return nullptr;
@@ -200,18 +200,18 @@ HWND create_window(Window& window) {
 
 }  // namespace
 
-bool window_is_open(const Window& window) {
+bool window_is_open(const Win32Window& window) {
   return window.handle != nullptr;
 }
 
-bool open_window(Window& window, const DisplaySource& source, const WindowPlace& place,
+bool open_window(Win32Window& window, const DisplaySource& source, const WindowPlacement& place,
                  std::deque<KeyPress>& queue, std::string& reason) {
   if (window_is_open(window)) return true;
   if (source.attributes == nullptr || source.revision == nullptr) {
     reason = "cannot open a window: there is no picture to show";
     return false;
   }
-  if (place.mode == WindowMode::preview && !IsWindow(place.parent)) {
+  if (place.kind == WindowKind::preview && !IsWindow(host_window(place))) {
     reason = "cannot draw the preview: its window is gone";
     return false;
   }
@@ -227,7 +227,7 @@ bool open_window(Window& window, const DisplaySource& source, const WindowPlace&
   window.pace.shown_revision.reset();
   window.drawn_once = false;
   window.close_requested = false;
-  window.input_ends = place.mode == WindowMode::saver;
+  window.input_ends = place.kind == WindowKind::saver;
   window.first_pointer.reset();
   window.full_screen = false;
   window.keys = Win32KeyReader{};
@@ -239,14 +239,14 @@ bool open_window(Window& window, const DisplaySource& source, const WindowPlace&
   }
   SetWindowLongPtrW(window.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window));
   window.dc = GetDC(window.handle);
-  if (place.mode == WindowMode::full_screen) switch_full_screen(window);
-  ShowWindow(window.handle, place.mode == WindowMode::saver ? SW_SHOW : SW_SHOWNORMAL);
-  if (place.mode != WindowMode::preview) SetForegroundWindow(window.handle);
+  if (place.kind == WindowKind::full_screen) switch_full_screen(window);
+  ShowWindow(window.handle, place.kind == WindowKind::saver ? SW_SHOW : SW_SHOWNORMAL);
+  if (place.kind != WindowKind::preview) SetForegroundWindow(window.handle);
   refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
   return true;
 }
 
-void close_window(Window& window) {
+void close_window(Win32Window& window) {
   if (!window_is_open(window)) return;
   HWND handle = window.handle;
   SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
@@ -256,7 +256,7 @@ void close_window(Window& window) {
   DestroyWindow(handle);
 }
 
-void take_window_messages(Window& window) {
+void take_window_messages(Win32Window& window) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -267,7 +267,7 @@ void take_window_messages(Window& window) {
     DispatchMessageW(&message);
   }
   if (window.queue != nullptr) settle_win32_keys(window.keys, *window.queue);
-  if (window.place.mode == WindowMode::preview && !IsWindow(window.place.parent)) {
+  if (window.place.kind == WindowKind::preview && !IsWindow(host_window(window.place))) {
     window.close_requested = true;
   }
 }

@@ -17,25 +17,19 @@
 #include "platform/frame/window_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_keys.h"
+#include "platform/window_kind.h"
 
 namespace quombel {
 
-enum class WindowMode {
-  own,          // a window on the desktop
-  full_screen,  // the same, on its monitor's whole area
-  saver,        // the screen saver: every monitor, no pointer, any input ends it
-  preview,      // the screen saver drawn into another program's window
-};
+// The preview's parent: the settings dialog's little window.
+inline HWND host_window(const WindowPlacement& place) {
+  return reinterpret_cast<HWND>(place.host);
+}
 
-struct WindowPlace {
-  WindowMode mode = WindowMode::own;
-  HWND parent = nullptr;  // the preview's window
-};
-
-struct Window {
+struct Win32Window {
   HWND handle = nullptr;
   HDC dc = nullptr;  // the window's own, for its lifetime
-  WindowPlace place;
+  WindowPlacement place;
   DisplaySource source;
   FramePalette colours{};
   std::vector<std::uint32_t> pixels;  // the picture as last shown, at its own size
@@ -52,21 +46,21 @@ struct Window {
   std::deque<KeyPress>* queue = nullptr;
 };
 
-bool window_is_open(const Window& window);
+bool window_is_open(const Win32Window& window);
 
 // Makes the window and shows the picture; false with a one-line reason.
-bool open_window(Window& window, const DisplaySource& source, const WindowPlace& place,
+bool open_window(Win32Window& window, const DisplaySource& source, const WindowPlacement& place,
                  std::deque<KeyPress>& queue, std::string& reason);
-void close_window(Window& window);
+void close_window(Win32Window& window);
 
 // Takes every waiting message of the thread: keys into the queue, a close
 // request, the window painted again.
-void take_window_messages(Window& window);
+void take_window_messages(Win32Window& window);
 
 // Shows the picture if it changed since it was last shown: at once, or only
 // when a frame period has passed since then (window_paint.cpp).
-void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
-std::optional<MonotonicTime> window_refresh_due(const Window& window);
+void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh);
+std::optional<MonotonicTime> window_refresh_due(const Win32Window& window);
 
 // The preview's place in a window of this size: the largest rectangle of the
 // picture's shape that fits, centred, at least a pixel each way.

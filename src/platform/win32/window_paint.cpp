@@ -25,7 +25,7 @@ SIZE client_size(HWND handle) {
 
 // Puts picture rows first to first + count - 1, as they are in pixels, where
 // the picture goes in the window.
-void put_rows(const Window& window, HDC dc, const ScreenRect& place, int first, int count) {
+void put_rows(const Win32Window& window, HDC dc, const ScreenRect& place, int first, int count) {
   const int scale = place.width / kPictureWidth;
   const BITMAPINFO info = rows_info(count);
   StretchDIBits(dc, place.x, place.y + first * scale, kPictureWidth * scale, count * scale, 0, 0,
@@ -39,7 +39,7 @@ void fill_black(HDC dc, const ScreenRect& r) {
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-void convert_rows(Window& window, RowBand band) {
+void convert_rows(Win32Window& window, RowBand band) {
   for (int y = band.first; y < band.first + band.count; ++y) {
     convert_row(window.source.attributes + y * kPictureWidth, kPictureWidth, window.colours, 1,
                 window.pixels.data() + y * kPictureWidth);
@@ -48,9 +48,9 @@ void convert_rows(Window& window, RowBand band) {
 
 }  // namespace
 
-void paint_whole(const Window& window, HDC dc) {
+void paint_whole(const Win32Window& window, HDC dc) {
   const SIZE size = client_size(window.handle);
-  if (window.place.mode == WindowMode::preview) {
+  if (window.place.kind == WindowKind::preview) {
     const ScreenRect fit = preview_rect(size.cx, size.cy);
     fill_black(dc, ScreenRect{0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy)});
     SetStretchBltMode(dc, HALFTONE);
@@ -78,12 +78,12 @@ ScreenRect preview_rect(int area_width, int area_height) {
   return ScreenRect{(area_width - width) / 2, (area_height - height) / 2, width, height};
 }
 
-void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
+void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
   if (!window_is_open(window)) return;
   const std::uint32_t revision = *window.source.revision;
   if (!frame_due(window.pace, revision, false, now, refresh)) return;
   HDC dc = window.dc;
-  if (!window.drawn_once || window.place.mode == WindowMode::preview) {
+  if (!window.drawn_once || window.place.kind == WindowKind::preview) {
     // The first time, and always in the preview, which is scaled whole.
     take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
     convert_rows(window, RowBand{0, kPictureHeight});
@@ -104,7 +104,7 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   note_frame_shown(window.pace, revision, now);
 }
 
-std::optional<MonotonicTime> window_refresh_due(const Window& window) {
+std::optional<MonotonicTime> window_refresh_due(const Win32Window& window) {
   if (!window_is_open(window)) return std::nullopt;
   return next_frame_due(window.pace, *window.source.revision, false);
 }

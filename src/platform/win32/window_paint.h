@@ -9,6 +9,6 @@
 namespace quombel {
 
 // The whole window: the picture as last shown and its black border.
-void paint_whole(const Window& window, HDC dc);
+void paint_whole(const Win32Window& window, HDC dc);
 
 }  // namespace quombel

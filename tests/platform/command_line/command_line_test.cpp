@@ -124,29 +124,29 @@ TEST(CommandLine, WhereThePictureGoes) {
     std::vector<std::string> words;
     std::optional<std::string> saver_window;
     WindowKind kind;
-    unsigned long foreign_id;
+    std::uintptr_t host;
   };
   const std::vector<Case> cases = {
       {{}, std::nullopt, WindowKind::own, 0},
       {{"-a", "1"}, std::nullopt, WindowKind::own, 0},
       {{"-f"}, std::nullopt, WindowKind::full_screen, 0},
       {{"--fullscreen", "--fullscreen"}, std::nullopt, WindowKind::full_screen, 0},
-      {{"--root"}, std::nullopt, WindowKind::foreign, 0},
-      {{"--window-id=0x1c00005"}, std::nullopt, WindowKind::foreign, 0x1C00005},
-      {{"--window-id", "29360133"}, std::nullopt, WindowKind::foreign, 29360133},
-      {{"--window-id=0XFFFFFFFF"}, std::nullopt, WindowKind::foreign, 0xFFFFFFFF},
+      {{"--root"}, std::nullopt, WindowKind::saver, 0},
+      {{"--window-id=0x1c00005"}, std::nullopt, WindowKind::preview, 0x1C00005},
+      {{"--window-id", "29360133"}, std::nullopt, WindowKind::preview, 29360133},
+      {{"--window-id=0XFFFFFFFF"}, std::nullopt, WindowKind::preview, 0xFFFFFFFF},
       // The screen saver's window from the environment, unless an option says otherwise.
-      {{}, "0x400007", WindowKind::foreign, 0x400007},
-      {{"--root"}, "0x400007", WindowKind::foreign, 0x400007},
-      {{"--window-id=9"}, "0x400007", WindowKind::foreign, 9},
+      {{}, "0x400007", WindowKind::saver, 0x400007},
+      {{"--root"}, "0x400007", WindowKind::saver, 0x400007},
+      {{"--window-id=9"}, "0x400007", WindowKind::preview, 9},
       {{"-f"}, "0x400007", WindowKind::full_screen, 0},
       // An empty one names no window.
       {{}, "", WindowKind::own, 0},
-      {{"--root"}, "", WindowKind::foreign, 0},
+      {{"--root"}, "", WindowKind::saver, 0},
       // One that is no window id, given no --root: warned of, and left aside.
       {{}, "none", WindowKind::own, 0},
       {{"-a", "1"}, "0x", WindowKind::own, 0},
-      {{"--window-id=9"}, "none", WindowKind::foreign, 9},
+      {{"--window-id=9"}, "none", WindowKind::preview, 9},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -154,7 +154,7 @@ TEST(CommandLine, WhereThePictureGoes) {
     const OptionsOutcome outcome = outcome_of(c.words, c.saver_window);
     ASSERT_TRUE(outcome.run) << line << outcome.err;
     EXPECT_EQ(outcome.options.placement.kind, c.kind) << line;
-    EXPECT_EQ(outcome.options.placement.foreign_id, c.foreign_id) << line;
+    EXPECT_EQ(outcome.options.placement.host, c.host) << line;
     const bool warned = c.saver_window && !c.saver_window->empty() && c.kind == WindowKind::own;
     EXPECT_EQ(outcome.notes, warned ? "quombel: XSCREENSAVER_WINDOW: '" + *c.saver_window +
                                           "' is not a window id; it was left aside\n"
@@ -281,9 +281,10 @@ TEST(EntriesToType, ScreenSaverFillsTheQuestionsLeftFromItsDefaults) {
   options.answers = {"x", "7"};
   EXPECT_EQ(entries_to_type(options), (std::vector<std::string>{"x", "7"}))
       << "with a user the questions left are asked";
-  // The root window, and a screen saver's.
+  // The root window, a screen saver's, and another program's.
   for (const WindowPlacement saver :
-       {WindowPlacement{WindowKind::foreign, 0}, WindowPlacement{WindowKind::foreign, 0x400007}}) {
+       {WindowPlacement{WindowKind::saver, 0}, WindowPlacement{WindowKind::saver, 0x400007},
+        WindowPlacement{WindowKind::preview, 0x1C00005}}) {
     options.placement = saver;
     EXPECT_EQ(
         entries_to_type(options),

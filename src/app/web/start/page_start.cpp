@@ -7,7 +7,7 @@ namespace quombel {
 PageStart decide_page_start(std::string_view fragment) {
   const PageRequest request = read_page_address(fragment);
   PageStart start{request.saver, decide_options(request.line)};
-  if (start.saver) start.options.options.placement.kind = WindowKind::foreign;
+  if (start.saver) start.options.options.placement.kind = WindowKind::saver;
   return start;
 }
 

@@ -33,7 +33,7 @@ bool driver_named_by_user(std::string_view driver) {
   return named != nullptr && names_video_driver(named, driver);
 }
 
-void destroy(Window& window) {
+void destroy(SdlWindow& window) {
   close_wayland_buffers(window.wayland);
   if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
   if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
@@ -43,7 +43,7 @@ void destroy(Window& window) {
   window.window = nullptr;
 }
 
-bool fail(Window& window, std::string& reason, std::string text) {
+bool fail(SdlWindow& window, std::string& reason, std::string text) {
   reason = std::move(text);
   destroy(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -52,7 +52,7 @@ bool fail(Window& window, std::string& reason, std::string text) {
 
 // Records the frame just taken as shown, in which only the rows taken can
 // have changed; a recording that stops says so in one line.
-void record_shown(Window& window, MonotonicTime now) {
+void record_shown(SdlWindow& window, MonotonicTime now) {
   if (window.recording == nullptr || window.bands_taken == 0) return;
   const RowBand first = window.bands[0];
   const RowBand last = window.bands[window.bands_taken - 1];
@@ -82,7 +82,7 @@ std::string gl_renderer_name() {
 
 // A renderer with its streaming texture, made with these flags; false (and
 // none) when SDL cannot make both.
-bool make_renderer(Window& window, Uint32 flags) {
+bool make_renderer(SdlWindow& window, Uint32 flags) {
   window.renderer = SDL_CreateRenderer(window.window, -1, flags);
   if (window.renderer == nullptr) return false;
   window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -96,7 +96,7 @@ bool make_renderer(Window& window, Uint32 flags) {
   return true;
 }
 
-void drop_renderer(Window& window) {
+void drop_renderer(SdlWindow& window) {
   SDL_DestroyTexture(window.texture);
   SDL_DestroyRenderer(window.renderer);
   window.texture = nullptr;
@@ -105,7 +105,7 @@ void drop_renderer(Window& window) {
 
 // A renderer where one is worth its cost (see display_path.h); none on the
 // surface path.
-void choose_renderer(Window& window) {
+void choose_renderer(SdlWindow& window) {
   const bool named = std::getenv("SDL_RENDER_DRIVER") != nullptr;
   if (!renderer_worth_trying(named, has_gpu_device()) || !make_renderer(window, 0)) return;
   SDL_RendererInfo info{};
@@ -116,7 +116,7 @@ void choose_renderer(Window& window) {
 }
 
 // Whether what the window shows was lost or is yet to be drawn whole.
-bool window_stale(const Window& window) {
+bool window_stale(const SdlWindow& window) {
   return window.drawn_into == nullptr;
 }
 
@@ -136,11 +136,11 @@ bool names_video_driver(std::string_view named, std::string_view driver) {
   return lower(named).find(lower(driver)) != std::string::npos;
 }
 
-bool window_is_open(const Window& window) {
+bool window_is_open(const SdlWindow& window) {
   return window.window != nullptr;
 }
 
-bool open_window(Window& window, const DisplaySource& source, std::string& reason,
+bool open_window(SdlWindow& window, const DisplaySource& source, std::string& reason,
                  const WindowPlacement& placement) {
   if (window_is_open(window)) return true;
   if (source.attributes == nullptr || source.revision == nullptr) {
@@ -172,15 +172,15 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
         "cannot open a window: " + no_display_reason(driver != nullptr ? driver : "unknown"));
   }
   // A screen saver's window is an X window, which no other driver can reach.
-  if (placement.kind == WindowKind::foreign && std::string_view(driver) != "x11") {
-    return fail(window, reason, saver_needs_x_reason(placement.foreign_id, driver));
+  if (is_screen_saver(placement) && std::string_view(driver) != "x11") {
+    return fail(window, reason, saver_needs_x_reason(placement.host, driver));
   }
   watch_display_connection();
   finish_on_lost_display(window.recording);
 
   window.window = create_placed_window(placement, reason);
   if (window.window == nullptr) return fail(window, reason, reason);
-  window.kind = placement.kind;
+  window.adopted = is_screen_saver(placement);
   choose_renderer(window);
   // On Wayland the window has no surface: buffers of the program's own, or
   // failing those any renderer SDL can make.
@@ -203,19 +203,19 @@ bool open_window(Window& window, const DisplaySource& source, std::string& reaso
   window.drawn_into = nullptr;
   window.keys = KeyTextReader{};
   window.close_requested = false;
-  if (window.kind != WindowKind::foreign) SDL_StartTextInput();
+  if (!window.adopted) SDL_StartTextInput();
   refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
   return true;
 }
 
-void close_window(Window& window) {
+void close_window(SdlWindow& window) {
   if (!window_is_open(window)) return;
-  if (window.kind != WindowKind::foreign) SDL_StopTextInput();
+  if (!window.adopted) SDL_StopTextInput();
   destroy(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
+void refresh_window(SdlWindow& window, MonotonicTime now, Refresh refresh) {
   if (!window_is_open(window)) return;
   const std::uint32_t revision = *window.source.revision;
   if (!frame_due(window.pace, revision, window_stale(window), now, refresh)) return;
@@ -228,13 +228,13 @@ void refresh_window(Window& window, MonotonicTime now, Refresh refresh) {
   note_frame_shown(window.pace, revision, now);
 }
 
-std::optional<MonotonicTime> window_refresh_due(const Window& window) {
+std::optional<MonotonicTime> window_refresh_due(const SdlWindow& window) {
   if (!window_is_open(window)) return std::nullopt;
   return next_frame_due(window.pace, *window.source.revision, window_stale(window));
 }
 
-void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue) {
-  if (take_full_screen_toggle(window.window, window.kind, event)) return;
+void handle_window_event(SdlWindow& window, const SDL_Event& event, std::deque<KeyPress>& queue) {
+  if (take_full_screen_toggle(window.window, window.adopted, event)) return;
   switch (event.type) {
     case SDL_QUIT:
       end_if_display_lost(window.window);  // SDL's Wayland driver says so this way
@@ -271,10 +271,10 @@ void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyP
   }
 }
 
-void finish_window_events(Window& window, std::deque<KeyPress>& queue) {
+void finish_window_events(SdlWindow& window, std::deque<KeyPress>& queue) {
   settle_sdl_key_events(window.keys, queue);
   // A screen saver's window that its owner took away ends the run, as a close does.
-  if (window.kind == WindowKind::foreign && x11_adopted_window_gone()) {
+  if (window.adopted && x11_adopted_window_gone()) {
     window.close_requested = true;
   }
 }

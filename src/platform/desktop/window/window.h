@@ -23,7 +23,7 @@ namespace quombel {
 // The picture is drawn into the window's own surface, on Wayland into
 // buffers of the program's own that the compositor shows, or, where a GPU
 // draws (see display_path.h), into a renderer's texture that it scales.
-struct Window {
+struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // none on the surface and the Wayland paths
   SDL_Texture* texture = nullptr;
@@ -42,7 +42,7 @@ struct Window {
   const void* drawn_into = nullptr;
   KeyTextReader keys;
   bool close_requested = false;
-  WindowKind kind = WindowKind::own;
+  bool adopted = false;               // a screen saver's or a preview's window, another program's
   GifRecording* recording = nullptr;  // where each frame shown is recorded, if anywhere
 };
 
@@ -50,30 +50,30 @@ struct Window {
 // names in any case.
 bool names_video_driver(std::string_view named, std::string_view driver);
 
-bool window_is_open(const Window& window);
+bool window_is_open(const SdlWindow& window);
 
 // Starts SDL's video, makes or adopts the window as placed (see
 // window_placement.h) and shows the picture. False with a one-line reason
 // when there is no graphical session or SDL cannot make the window; SDL's
 // video is then shut again.
-bool open_window(Window& window, const DisplaySource& source, std::string& reason,
+bool open_window(SdlWindow& window, const DisplaySource& source, std::string& reason,
                  const WindowPlacement& placement = {});
-void close_window(Window& window);
+void close_window(SdlWindow& window);
 
 // Shows the picture if it or the window has changed since it was last shown:
 // at once, or only when a frame period has passed since then.
-void refresh_window(Window& window, MonotonicTime now, Refresh refresh);
+void refresh_window(SdlWindow& window, MonotonicTime now, Refresh refresh);
 
 // When a refresh when due will next show something: the end of the frame
 // period, while the picture or the window has changed since it was last
 // shown; nothing when all is shown or no window is open.
-std::optional<MonotonicTime> window_refresh_due(const Window& window);
+std::optional<MonotonicTime> window_refresh_due(const SdlWindow& window);
 
 // Takes one SDL event: keys into the queue, a close request, a window that
 // needs drawing again; Alt+Enter switches an own window's full screen.
-void handle_window_event(Window& window, const SDL_Event& event, std::deque<KeyPress>& queue);
+void handle_window_event(SdlWindow& window, const SDL_Event& event, std::deque<KeyPress>& queue);
 
 // Ends a batch of events taken with handle_window_event.
-void finish_window_events(Window& window, std::deque<KeyPress>& queue);
+void finish_window_events(SdlWindow& window, std::deque<KeyPress>& queue);
 
 }  // namespace quombel

@@ -20,7 +20,7 @@ SDL_Rect sdl_rect(const ScreenRect& r) {
 
 // The rows to draw: all of them when the window is drawn whole, else those
 // that changed since they were last drawn.
-int rows_to_draw(Window& window, bool whole) {
+int rows_to_draw(SdlWindow& window, bool whole) {
   if (!whole) {
     window.bands_taken =
         take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
@@ -50,13 +50,13 @@ void fill_black(const PixelTarget& target, const ScreenRect& area) {
 
 }  // namespace
 
-SDL_Surface* window_surface(Window& window) {
+SDL_Surface* window_surface(SdlWindow& window) {
   SDL_Surface* surface = SDL_GetWindowSurface(window.window);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return nullptr;
   return surface;
 }
 
-const void* draw_on_surface(Window& window) {
+const void* draw_on_surface(SdlWindow& window) {
   SDL_Surface* surface = window_surface(window);
   if (surface == nullptr) return nullptr;
   const bool whole = window.drawn_into == nullptr || surface->pixels != window.drawn_into;
@@ -88,7 +88,7 @@ const void* draw_on_surface(Window& window) {
   return surface->pixels;
 }
 
-const void* draw_on_wayland_buffers(Window& window) {
+const void* draw_on_wayland_buffers(SdlWindow& window) {
   const bool whole = window.drawn_into == nullptr;
   int width = 0;
   int height = 0;
@@ -125,7 +125,7 @@ const void* draw_on_wayland_buffers(Window& window) {
   return &window.wayland;
 }
 
-const void* draw_with_renderer(Window& window) {
+const void* draw_with_renderer(SdlWindow& window) {
   const bool whole = window.drawn_into == nullptr;
   const int bands = rows_to_draw(window, whole);
   for (int i = 0; i < bands; ++i) {

@@ -11,18 +11,18 @@
 namespace quombel {
 
 // The window's surface as 32-bit pixels; nothing when it has another depth.
-SDL_Surface* window_surface(Window& window);
+SDL_Surface* window_surface(SdlWindow& window);
 
 // The changed rows converted, magnified and sent straight into the window's
 // surface; only they go to the display.
-const void* draw_on_surface(Window& window);
+const void* draw_on_surface(SdlWindow& window);
 
 // The rows that changed since the buffer at hand was last drawn are drawn
 // into it, and those that changed since the last buffer shown are named to
 // the compositor; none when the compositor holds every buffer.
-const void* draw_on_wayland_buffers(Window& window);
+const void* draw_on_wayland_buffers(SdlWindow& window);
 
 // The changed rows go into the texture, which the renderer scales into the window.
-const void* draw_with_renderer(Window& window);
+const void* draw_with_renderer(SdlWindow& window);
 
 }  // namespace quombel

@@ -56,7 +56,7 @@ SDL_Window* create_own_window(bool full_screen, std::string& reason) {
   return window;
 }
 
-SDL_Window* adopt_window(unsigned long id, std::string& reason) {
+SDL_Window* adopt_window(std::uintptr_t id, std::string& reason) {
   if (id == 0) {
     const std::optional<unsigned long> root = x11_root_window(reason);
     if (!root) return nullptr;
@@ -85,8 +85,9 @@ SDL_Window* create_placed_window(const WindowPlacement& placement, std::string& 
       return create_own_window(false, reason);
     case WindowKind::full_screen:
       return create_own_window(true, reason);
-    case WindowKind::foreign:
-      return adopt_window(placement.foreign_id, reason);
+    case WindowKind::saver:  // X draws into a saver's window and a preview alike
+    case WindowKind::preview:
+      return adopt_window(placement.host, reason);
   }
   return nullptr;
 }
@@ -96,8 +97,8 @@ bool is_full_screen_toggle(SDL_Keycode key, Uint16 modifiers) {
   return is_enter(key) && (modifiers & KMOD_ALT) != 0;
 }
 
-bool take_full_screen_toggle(SDL_Window* window, WindowKind kind, const SDL_Event& event) {
-  if (kind == WindowKind::foreign) return false;
+bool take_full_screen_toggle(SDL_Window* window, bool adopted, const SDL_Event& event) {
+  if (adopted) return false;
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
   if (!is_full_screen_toggle(event.key.keysym.sym, event.key.keysym.mod)) return false;
   if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {

@@ -22,8 +22,8 @@ SDL_Window* create_placed_window(const WindowPlacement& placement, std::string& 
 // switches between the whole screen and a window.
 bool is_full_screen_toggle(SDL_Keycode key, Uint16 modifiers);
 
-// Acts on Alt+Enter in an own window, switching it, and answers whether the
+// Acts on Alt+Enter in a window not adopted, switching it, and answers whether the
 // event was that key (down, repeated or released), which no reader is to see.
-bool take_full_screen_toggle(SDL_Window* window, WindowKind kind, const SDL_Event& event);
+bool take_full_screen_toggle(SDL_Window* window, bool adopted, const SDL_Event& event);
 
 }  // namespace quombel

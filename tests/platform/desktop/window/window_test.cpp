@@ -42,7 +42,7 @@ enum class Path { surface, renderer };
 struct DummyWindow : ::testing::TestWithParam<Path> {
   std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight);
   std::uint32_t revision = 1;
-  Window window;
+  SdlWindow window;
   std::deque<KeyPress> keys;
 
   void SetUp() override {
