@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "services/screen/circle_walk.h"
 #include "services/screen/graphics.h"
 #include "services/screen/picture.h"
 #include "services/screen/screen_mode.h"
@@ -340,20 +341,10 @@ void BM_CircleOffPicture(benchmark::State& state) {
 void BM_CircleOffPicture_BaselineLoopArithmetic(benchmark::State& state) {
   const int radius = 32767;
   for (auto _ : state) {
-    int x = 0;
-    int y = radius;
-    std::int64_t d = 1 - radius;
-    benchmark::DoNotOptimize(y);
-    while (x < y) {
-      if (d < 0) {
-        d += 2 * x + 3;
-      } else {
-        d += 2 * (x - y) + 5;
-        --y;
-      }
-      ++x;
-    }
-    benchmark::DoNotOptimize(d);
+    CircleWalk walk = start_circle_walk(radius);
+    benchmark::DoNotOptimize(walk.y);
+    while (!circle_walk_ends(walk)) step_circle_walk(walk);
+    benchmark::DoNotOptimize(walk.decision);
   }
 }
 

@@ -28,7 +28,7 @@ void BM_RealLoopQuietPass(benchmark::State& bench) {
   const auto services = std::make_unique<Services>(*platform);
   // Keys come from the window, as when the program runs from a terminal; the
   // terminal itself is left as it is.
-  services->stop.stdin_console = true;
+  services->stop.answers_as_keys = true;
   enter_graphics_mode(*services);
   DemoState state;
   state.drug = 2.5;  // no rule ever fires

@@ -228,7 +228,7 @@ void model_key_labels(TextModel& m) {
 
 // One fuzzed run of calls.
 struct Run {
-  Run() { platform.stdout_console = false; }  // stops write there, not onto the picture
+  Run() { platform.text_to_screen = false; }  // stops write there, not onto the picture
   quombel::MemoryPlatform platform;
   Services services{platform};
 };

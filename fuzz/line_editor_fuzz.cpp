@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Run& run = fresh_run();
   const bool from_console = provider.ConsumeBool();
   const bool whole_input = provider.ConsumeBool();  // input_number, or edit_line alone
-  run.platform.stdin_console = from_console;
-  run.platform.stdout_console = false;  // a stop's message goes there, not onto the picture
+  run.platform.answers_as_keys = from_console;
+  run.platform.text_to_screen = false;  // a stop's message goes there, not onto the picture
   Services& services = run.services;
   quombel::start_stop_service(services);
   quombel::enter_graphics_mode(services);

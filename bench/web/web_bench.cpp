@@ -27,7 +27,7 @@ constexpr int kFrames = 300;
 
 double quiet_pass_ns(Platform& platform) {
   const auto services = std::make_unique<Services>(platform);
-  services->stop.stdin_console = true;
+  services->stop.answers_as_keys = true;
   enter_graphics_mode(*services);
   DemoState state;
   state.drug = 2.5;  // no rule ever fires

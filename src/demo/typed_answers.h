@@ -1,6 +1,6 @@
 #pragma once
 // Answers given in advance, typed into the dialogue: a platform that hands out
-// their keys (or, when standard input is not the console, their bytes) before
+// their keys (or, where the answers come as standard input, their bytes) before
 // anything the user types, and leaves everything else to the platform below.
 // Each answer is its characters and Enter, so the dialogue shows it, and
 // rejects it, exactly as if the user had typed it.
@@ -26,8 +26,8 @@ class TypedAnswers : public ForwardingPlatform {
   void wait_until(MonotonicTime deadline) override;
 
  private:
-  // Keys go out as keys while standard input is the console, as bytes otherwise.
-  bool typed_as_keys() { return below().stdin_is_console(); }
+  // Keys go out as keys where the answers come so, as bytes otherwise.
+  bool typed_as_keys() { return below().answers_come_as_keys(); }
 
   std::deque<std::uint8_t> typed_;  // the characters not handed out yet
 };

@@ -13,9 +13,9 @@ class ForwardingPlatform : public Platform {
  public:
   explicit ForwardingPlatform(Platform& below) : below_(below) {}
 
-  bool stdin_is_console() override { return below_.stdin_is_console(); }
-  bool stdout_is_console() override { return below_.stdout_is_console(); }
-  bool console_attended() override { return below_.console_attended(); }
+  bool answers_come_as_keys() override { return below_.answers_come_as_keys(); }
+  bool text_goes_to_screen() override { return below_.text_goes_to_screen(); }
+  bool someone_can_answer() override { return below_.someone_can_answer(); }
   void take_console() override { below_.take_console(); }
   void restore_console() override { below_.restore_console(); }
   void blank_text_screen() override { below_.blank_text_screen(); }
@@ -37,7 +37,7 @@ class ForwardingPlatform : public Platform {
   int read_stdin_byte() override { return below_.read_stdin_byte(); }
   void write_stdout(std::string_view bytes) override { below_.write_stdout(bytes); }
   void write_stderr(std::string_view bytes) override { below_.write_stderr(bytes); }
-  void keep_stop_line(std::string_view line) override { below_.keep_stop_line(line); }
+  void keep_last_words(std::string_view line) override { below_.keep_last_words(line); }
   TimeOfDay time_of_day() override { return below_.time_of_day(); }
   MonotonicTime now() override { return below_.now(); }
   void wait_until(MonotonicTime deadline) override { below_.wait_until(deadline); }

@@ -1,8 +1,9 @@
 #pragma once
 // Everything the program needs from the operating system, behind one table of
-// operations. Two backends fill it in: the desktop one (terminal, SDL window,
-// keyboard, bell) and an in-memory one that tests drive. The services and the
-// demonstration see only this header.
+// operations that each backend fills in (the desktop's, Windows', the web
+// page's and the in-memory one the tests drive; platform/README.md maps
+// them). The services and the demonstration see only this header and the
+// seam's few beside it.
 
 #include <array>
 #include <chrono>
@@ -62,22 +63,33 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Console facts, as they stand when the program starts.
-  virtual bool stdin_is_console() = 0;
-  virtual bool stdout_is_console() = 0;
-  // Whether someone is there to answer at the console. Not when the picture
-  // goes to a screen saver's window: the saver owns the keyboard, and a stop
-  // then ends without waiting for a key.
-  virtual bool console_attended() = 0;
+  // How the run meets its user, fixed from the start; the stop service reads
+  // all three as it starts.
+  // Whether the dialogue's answers and the waits for a key come as key
+  // presses (peek_key and its kin) rather than as bytes of standard input
+  // (read_stdin_byte, then the only source): true where standard input is the
+  // console (a terminal, Windows' console, the page's keys) and for a screen
+  // saver, which reads no standard input and whose answers are typed ahead.
+  virtual bool answers_come_as_keys() = 0;
+  // Whether the program's text (a stop's message and its key prompt) is
+  // shown on the graphics screen once it is up, rather than written to
+  // standard output (where it goes before then either way): true where
+  // standard output is the console and for a screen saver, whose output no
+  // one reads.
+  virtual bool text_goes_to_screen() = 0;
+  // Whether someone is there to answer a wait for a key: not for a screen
+  // saver, whose keyboard is the saver's; a stop then ends without the wait.
+  virtual bool someone_can_answer() = 0;
 
-  // The interrupt-key checking: read and turned off at start (the terminal
-  // goes raw), set back to what was found at the end. Also watches the
-  // termination signals from then on.
+  // The interrupt-key checking: read and turned off at start (a terminal goes
+  // raw), set back to what was found at the end. Also watches the termination
+  // signals (Windows' console events in their place) from then on.
   virtual void take_console() = 0;
   virtual void restore_console() = 0;
 
   // The start-up text screen: blanked at start, given back blank at the end.
-  // Both write nothing when standard output is not a terminal.
+  // Both write nothing where standard output is not a terminal, or where
+  // there is no text screen (Windows, the page).
   virtual void blank_text_screen() = 0;
   virtual void restore_text_screen() = 0;
 
@@ -92,8 +104,8 @@ class Platform {
   // The 8 x 16 font; false with a reason when it cannot be found or read.
   virtual bool load_font(Font& font, std::string& reason) = 0;
 
-  // The keyboard queue. peek_key never waits: it gathers what the window and
-  // the terminal have delivered and answers the first waiting press, leaving
+  // The keyboard queue. peek_key never waits: it gathers what the window (and
+  // a terminal) have delivered and answers the first waiting press, leaving
   // it queued. wait_key blocks until a press is queued, the window is being
   // closed or a termination signal has come; it takes nothing.
   virtual std::optional<KeyPress> peek_key() = 0;
@@ -102,23 +114,27 @@ class Platform {
   virtual void discard_keys() = 0;
 
   // Requests from outside that end the program: the window's close button,
-  // and SIGTERM, SIGHUP or SIGINT (the signal's number, 0 when none came).
+  // and SIGTERM, SIGHUP or SIGINT (the signal's number, 0 when none came;
+  // Windows' console events come as the same numbers).
   virtual bool close_requested() = 0;
   virtual int termination_signal() = 0;
 
   virtual void ring_bell() = 0;
 
-  // Standard input when it is not the console: the next byte, waiting for it
+  // Standard input where the answers do not come as keys: the next byte, waiting for it
   // (the window stays live meanwhile), or -1 at the end of the input or when
   // the window is being closed or a termination signal has come.
   virtual int read_stdin_byte() = 0;
   virtual void write_stdout(std::string_view bytes) = 0;
   virtual void write_stderr(std::string_view bytes) = 0;
-  // The line a stop shows on the graphics screen, which the stop writes to
-  // standard error itself once the console is back. Should the display be
-  // lost before that (the stop waits for a key), the backend that ends the
-  // process for it writes the line there first.
-  virtual void keep_stop_line(std::string_view line) = 0;
+  // The last words before the display goes: the line a stop has shown on the
+  // graphics screen, which the stop writes to standard error itself once the
+  // console is back. A backend whose display can be lost under the program
+  // before then (the desktop's X or Wayland connection, while the stop waits
+  // for a key) keeps the last line given and, as it ends the process for the
+  // loss, writes it to standard error ahead of its own line about the loss;
+  // one whose display cannot be lost keeps nothing, as here.
+  virtual void keep_last_words(std::string_view line) { (void)line; }
 
   virtual TimeOfDay time_of_day() = 0;
   virtual MonotonicTime now() = 0;
@@ -129,8 +145,8 @@ class Platform {
   virtual void wait_until(MonotonicTime deadline) = 0;
   virtual void pause_until(MonotonicTime deadline) = 0;
 
-  // Ends the process with this exit status. The in-memory backend throws
-  // ProcessEnded instead, so that a test can observe it.
+  // Ends the process with this exit status (the page: the program). The
+  // in-memory backend throws ProcessEnded instead, so that a test can observe it.
   [[noreturn]] virtual void end_process(int status) = 0;
 };
 

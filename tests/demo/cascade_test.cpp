@@ -24,7 +24,7 @@ namespace {
 // Services as the demonstration has them once it draws: graphics on, the
 // stop's texts on standard output, the blocks of the error location known.
 std::unique_ptr<Services> demo_services(MemoryPlatform& platform) {
-  platform.stdout_console = false;
+  platform.text_to_screen = false;
   auto services = testing::graphics_services(platform);
   register_error_blocks(*services, kErrorBlocks);
   return services;

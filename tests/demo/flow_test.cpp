@@ -107,7 +107,7 @@ TEST(DialogueReport, TheAnswersAsTypedAndTheSeedBeforeTheFirstPass) {
 
 TEST_F(FlowFixture, DialogueRowsBeforeTheDrawing) {
   // The drawing never starts: the input ends in the fourth answer.
-  platform.stdin_console = false;
+  platform.answers_as_keys = false;
   platform.stdin_bytes = "5\r-1\r2.7\r";
   EXPECT_EQ(run(), 62);
   EXPECT_EQ(row(1), "Screen saver with a mind of it's own");
@@ -135,7 +135,7 @@ TEST(ErrorBlocks, NameEveryFileOfTheDemonstration) {
 }
 
 TEST_F(FlowFixture, PipedAnswersEndTheDrawingAndTheEndOfInputEndsTheProgram) {
-  platform.stdin_console = false;
+  platform.answers_as_keys = false;
   platform.stdin_bytes = "1\r0\r0\r2.5\rq";
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(row(14), "P.S. -Your command processed  1  commands!");
@@ -177,7 +177,7 @@ struct PassFixture : FlowFixture {
   DemoState state;
   IdlePace pace;
   PassFixture() {
-    platform.stdout_console = false;
+    platform.text_to_screen = false;
     services = testing::graphics_services(platform);
     state.drug = 2.5;  // no rule fires
   }
@@ -231,7 +231,7 @@ struct LatePlatform : MemoryPlatform {
 
 TEST(IdleDelay, KeepsItsPaceWhenSleepsRunLong) {
   LatePlatform platform;
-  platform.stdout_console = false;
+  platform.text_to_screen = false;
   auto services = testing::graphics_services(platform);
   DemoState state;
   state.speed = 100;  // 1 ms a delay

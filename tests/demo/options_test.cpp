@@ -80,7 +80,7 @@ std::array<std::uint8_t, kPictureWidth * kPictureHeight> first_quiet_picture(con
                                                                              TimeOfDay clock) {
   MemoryPlatform platform;
   platform.time = clock;
-  platform.stdin_console = false;
+  platform.answers_as_keys = false;
   platform.stdin_bytes = "3\r1\r0\r0\r";
   const auto services = std::make_unique<Services>(platform);
   services->numbers.given_time = options.time;

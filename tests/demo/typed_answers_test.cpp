@@ -112,11 +112,11 @@ TEST(TypedAnswers, TheUsersKeysComeAfterTheAnswers) {
 
 TEST(TypedAnswers, FromStandardInputTheAnswersComeFirstAsBytes) {
   DemoRun given({"abc", "3"});
-  given.platform.stdin_console = false;
+  given.platform.answers_as_keys = false;
   given.platform.stdin_bytes = "0\r";
   given.go();
   DemoRun typed({});
-  typed.platform.stdin_console = false;
+  typed.platform.answers_as_keys = false;
   typed.platform.stdin_bytes = "abc\r3\r0\r";
   typed.go();
   // The input ends in the fourth answer: the error line, on the screen.
@@ -131,7 +131,7 @@ TEST(TypedAnswers, ABreakDiscardsWhatIsLeftOfTheAnswers) {
   // Ctrl+C typed by the user stops the program; the typed answers do not
   // outlive the discard of the break.
   DemoRun run({"1", "2"});
-  run.platform.stdout_console = false;
+  run.platform.text_to_screen = false;
   run.platform.keys.push_back(KeyPress{3, 0});
   run.go();
   // The answers come first, then Ctrl+C in the third entry.

@@ -28,8 +28,8 @@ class PipedRun : public MemoryPlatform {
  public:
   PipedRun(std::string answers, std::size_t count, std::string out)
       : answers_(std::move(answers)), count_(count), out_(std::move(out)) {
-    stdin_console = false;
-    stdout_console = false;
+    answers_as_keys = false;
+    text_to_screen = false;
   }
 
   bool load_font(Font& font, std::string& reason) override {

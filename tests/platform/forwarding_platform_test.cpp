@@ -15,9 +15,9 @@ struct CallLog : Platform {
   std::vector<std::string> calls;
   void note(std::string call) { calls.push_back(std::move(call)); }
 
-  bool stdin_is_console() override { return note("stdin_is_console"), true; }
-  bool stdout_is_console() override { return note("stdout_is_console"), true; }
-  bool console_attended() override { return note("console_attended"), true; }
+  bool answers_come_as_keys() override { return note("answers_come_as_keys"), true; }
+  bool text_goes_to_screen() override { return note("text_goes_to_screen"), true; }
+  bool someone_can_answer() override { return note("someone_can_answer"), true; }
   void take_console() override { note("take_console"); }
   void restore_console() override { note("restore_console"); }
   void blank_text_screen() override { note("blank_text_screen"); }
@@ -41,8 +41,8 @@ struct CallLog : Platform {
   int read_stdin_byte() override { return note("read_stdin_byte"), 'b'; }
   void write_stdout(std::string_view bytes) override { note("write_stdout " + std::string(bytes)); }
   void write_stderr(std::string_view bytes) override { note("write_stderr " + std::string(bytes)); }
-  void keep_stop_line(std::string_view line) override {
-    note("keep_stop_line " + std::string(line));
+  void keep_last_words(std::string_view line) override {
+    note("keep_last_words " + std::string(line));
   }
   TimeOfDay time_of_day() override { return note("time_of_day"), TimeOfDay{1, 2, 3, 4}; }
   MonotonicTime now() override { return note("now"), MonotonicTime{std::chrono::seconds(7)}; }
@@ -74,9 +74,9 @@ TEST(ForwardingPlatform, EachOperationReachesItsOwnBelow) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"stdin_is_console", [&] { EXPECT_TRUE(over.stdin_is_console()); }},
-      {"stdout_is_console", [&] { EXPECT_TRUE(over.stdout_is_console()); }},
-      {"console_attended", [&] { EXPECT_TRUE(over.console_attended()); }},
+      {"answers_come_as_keys", [&] { EXPECT_TRUE(over.answers_come_as_keys()); }},
+      {"text_goes_to_screen", [&] { EXPECT_TRUE(over.text_goes_to_screen()); }},
+      {"someone_can_answer", [&] { EXPECT_TRUE(over.someone_can_answer()); }},
       {"take_console", [&] { over.take_console(); }},
       {"restore_console", [&] { over.restore_console(); }},
       {"blank_text_screen", [&] { over.blank_text_screen(); }},
@@ -97,7 +97,7 @@ TEST(ForwardingPlatform, EachOperationReachesItsOwnBelow) {
       {"read_stdin_byte", [&] { EXPECT_EQ(over.read_stdin_byte(), 'b'); }},
       {"write_stdout out", [&] { over.write_stdout("out"); }},
       {"write_stderr err", [&] { over.write_stderr("err"); }},
-      {"keep_stop_line Overflow", [&] { over.keep_stop_line("Overflow"); }},
+      {"keep_last_words Overflow", [&] { over.keep_last_words("Overflow"); }},
       {"time_of_day", [&] { EXPECT_EQ(over.time_of_day().hundredths, 4); }},
       {"now", [&] { EXPECT_EQ(over.now(), MonotonicTime{std::chrono::seconds(7)}); }},
       {"wait_until 5", [&] { over.wait_until(at); }},

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   quombel::PageRun platform(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  platform.attended = !start.saver;
+  platform.someone_answers = !start.saver;
   quombel::OptionsRun run;
   try {
     quombel::run_with_options(run, platform, start.options);

@@ -17,7 +17,7 @@
 #include "platform/posix/process/signals.h"
 #include "platform/posix/terminal/stdin_buffer.h"
 #include "platform/posix/terminal/terminal.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_platform.h"
 
 namespace quombel {
 
@@ -46,15 +46,14 @@ Terminal terminal_for(bool saver) {
   return terminal;
 }
 
-class DesktopPlatform : public Platform, private RuntimeHooks {
+class DesktopPlatform : public RuntimePlatform {
  public:
   DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<GifRecording> recording)
-      : placement_(placement),
+      : RuntimePlatform(RuntimeWays{.saver = is_screen_saver(placement)}),
+        placement_(placement),
         saver_(is_screen_saver(placement)),
         terminal_(terminal_for(saver_)),
         recording_(std::move(recording)) {
-    runtime_.hooks = this;
-    runtime_.ways.saver = saver_;
     open_wake_pipe(signals_);
     window_.recording = recording_.get();
   }
@@ -62,12 +61,9 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
     shut_down();
     close_wake_pipe(signals_);
   }
-  DesktopPlatform(const DesktopPlatform&) = delete;
-  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-  bool stdin_is_console() override { return saver_ || terminal_.stdin_tty; }
-  bool stdout_is_console() override { return saver_ || terminal_.stdout_tty; }
-  bool console_attended() override { return !saver_; }
+  bool answers_come_as_keys() override { return saver_ || terminal_.stdin_tty; }
+  bool text_goes_to_screen() override { return saver_ || terminal_.stdout_tty; }
 
   void take_console() override {
     install_signal_handlers(signals_);
@@ -103,11 +99,6 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
     return load_console_font(font, reason);
   }
 
-  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
-  void pop_key() override { quombel::pop_key(runtime_); }
-  void wait_key() override { quombel::wait_key(runtime_); }
-  void discard_keys() override { quombel::discard_keys(runtime_); }
-
   bool close_requested() override { return window_.close_requested; }
   int termination_signal() override { return received_termination_signal(); }
 
@@ -120,7 +111,7 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
 
   void write_stdout(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
   void write_stderr(std::string_view bytes) override { write_all(STDERR_FILENO, bytes); }
-  void keep_stop_line(std::string_view line) override { keep_line_for_lost_display(line); }
+  void keep_last_words(std::string_view line) override { keep_line_for_lost_display(line); }
 
   TimeOfDay time_of_day() override {
     timespec wall{};
@@ -132,9 +123,6 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
   }
 
   MonotonicTime now() override { return std::chrono::steady_clock::now(); }
-
-  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
-  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
 
   [[noreturn]] void end_process(int status) override {
     shut_down();
@@ -148,8 +136,6 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
   void clear_text_screen() {
     if (terminal_.stdout_tty) write_all(STDOUT_FILENO, kClearTextScreen);
   }
-
-  MonotonicTime read_clock() override { return now(); }
 
   // Takes in what the window and the terminal have delivered, without waiting.
   void gather_input(MonotonicTime time, std::deque<KeyPress>& keys) override {
@@ -204,8 +190,6 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
     return Woke::something_came;
   }
 
-  bool outside_request() override { return close_requested() || termination_signal() != 0; }
-
   int stdin_byte_ahead() override {
     if (stdin_byte_waiting(input_)) return take_stdin_byte(input_);
     return input_.ended ? -2 : -1;
@@ -234,7 +218,6 @@ class DesktopPlatform : public Platform, private RuntimeHooks {
   EventBridge bridge_;
   Bell bell_;
   StdinBuffer input_;
-  Runtime runtime_;
 };
 
 }  // namespace

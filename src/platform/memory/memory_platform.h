@@ -25,9 +25,9 @@ class MemoryPlatform : public Platform {
   MemoryPlatform();
 
   // The script.
-  bool stdin_console = true;
-  bool stdout_console = true;
-  bool attended = true;
+  bool answers_as_keys = true;
+  bool text_to_screen = true;
+  bool someone_answers = true;
   bool display_available = true;
   std::deque<KeyPress> keys;  // typed already
   std::deque<std::vector<KeyPress>>
@@ -40,7 +40,7 @@ class MemoryPlatform : public Platform {
   // What the program did.
   std::string stdout_text;
   std::string stderr_text;
-  std::string kept_stop_line;
+  std::string last_words;
   int bells = 0;
   int blank_count = 0;
   int restore_text_count = 0;
@@ -56,9 +56,9 @@ class MemoryPlatform : public Platform {
   DisplaySource source;
 
   // Platform.
-  bool stdin_is_console() override { return stdin_console; }
-  bool stdout_is_console() override { return stdout_console; }
-  bool console_attended() override { return attended; }
+  bool answers_come_as_keys() override { return answers_as_keys; }
+  bool text_goes_to_screen() override { return text_to_screen; }
+  bool someone_can_answer() override { return someone_answers; }
   void take_console() override;
   void restore_console() override;
   void blank_text_screen() override;
@@ -76,7 +76,7 @@ class MemoryPlatform : public Platform {
   int read_stdin_byte() override;
   void write_stdout(std::string_view bytes) override { stdout_text.append(bytes); }
   void write_stderr(std::string_view bytes) override { stderr_text.append(bytes); }
-  void keep_stop_line(std::string_view line) override { kept_stop_line = line; }
+  void keep_last_words(std::string_view line) override { last_words = line; }
   TimeOfDay time_of_day() override { return time; }
   MonotonicTime now() override { return clock; }
   void wait_until(MonotonicTime deadline) override;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_platform.h"
 #include "platform/win32/console_signals.h"
 #include "platform/win32/embedded_font.h"
 #include "platform/win32/handle_write.h"
@@ -33,29 +33,23 @@ DWORD milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime no
   return static_cast<DWORD>(std::min<long long>(left, kLongestBlockMilliseconds));
 }
 
-class Win32Platform : public Platform, private RuntimeHooks {
+class Win32Platform : public RuntimePlatform {
  public:
   explicit Win32Platform(const WindowPlacement& place)
-      : place_(place),
+      // Under Wine every look at the message queue is a call to its server, so
+      // the waits look only when there may be something: after a wait that a
+      // message, standard input or a console request ended, and at their start
+      // unless the last look was less than kGatherPeriod ago. A message that
+      // came meanwhile ends the next wait at once (MWMO_INPUTAVAILABLE).
+      : RuntimePlatform(RuntimeWays{.saver = is_screen_saver(place), .fresh_for = kGatherPeriod}),
+        place_(place),
         saver_(is_screen_saver(place)),
         stdin_piped_(!saver_ && is_redirected(GetStdHandle(STD_INPUT_HANDLE))),
-        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {
-    runtime_.hooks = this;
-    // Under Wine every look at the message queue is a call to its server, so
-    // the waits look only when there may be something: after a wait that a
-    // message, standard input or a console request ended, and at their start
-    // unless the last look was less than kGatherPeriod ago. A message that
-    // came meanwhile ends the next wait at once (MWMO_INPUTAVAILABLE).
-    runtime_.ways.saver = saver_;
-    runtime_.ways.fresh_for = kGatherPeriod;
-  }
+        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {}
   ~Win32Platform() override { shut_down(); }
-  Win32Platform(const Win32Platform&) = delete;
-  Win32Platform& operator=(const Win32Platform&) = delete;
 
-  bool stdin_is_console() override { return !stdin_piped_; }
-  bool stdout_is_console() override { return !stdout_piped_; }
-  bool console_attended() override { return !saver_; }
+  bool answers_come_as_keys() override { return !stdin_piped_; }
+  bool text_goes_to_screen() override { return !stdout_piped_; }
 
   void take_console() override { watch_console_signals(); }
   void restore_console() override { stop_watching_console_signals(); }
@@ -78,11 +72,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
     return load_embedded_font(font, reason);
   }
 
-  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
-  void pop_key() override { quombel::pop_key(runtime_); }
-  void wait_key() override { quombel::wait_key(runtime_); }
-  void discard_keys() override { quombel::discard_keys(runtime_); }
-
   bool close_requested() override { return window_.close_requested; }
   int termination_signal() override { return console_signal(); }
 
@@ -101,10 +90,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
     write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
 
-  // The window is never lost under the program here, so the stop always
-  // writes its line itself.
-  void keep_stop_line(std::string_view) override {}
-
   TimeOfDay time_of_day() override {
     SYSTEMTIME local{};
     GetLocalTime(&local);
@@ -113,9 +98,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
   }
 
   MonotonicTime now() override { return std::chrono::steady_clock::now(); }
-
-  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
-  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
 
   [[noreturn]] void end_process(int status) override {
     shut_down();
@@ -126,8 +108,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
   }
 
  private:
-  MonotonicTime read_clock() override { return now(); }
-
   void gather_input(MonotonicTime, std::deque<KeyPress>&) override {
     // The window's procedure queues the keys as it takes the messages.
     if (window_is_open(window_) || place_.kind == WindowKind::preview) {
@@ -164,8 +144,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
     return woke ? Woke::something_came : Woke::found_nothing;
   }
 
-  bool outside_request() override { return close_requested() || termination_signal() != 0; }
-
   int stdin_byte_ahead() override {
     bool ended = false;
     const int byte = take_stdin_byte(input_, ended);
@@ -184,7 +162,6 @@ class Win32Platform : public Platform, private RuntimeHooks {
   bool stdout_piped_ = false;
   Win32Window window_;
   StdinReader input_;
-  Runtime runtime_;
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ KeyEvent read_key(Services& services) {
 }
 
 std::string inkey(Services& services) {
-  if (!services.stop.stdin_console) {
+  if (!services.stop.answers_as_keys) {
     const int byte = read_input_byte(services);
     if (byte < 0) end_program(services);
     return std::string(1, static_cast<char>(byte));
@@ -126,7 +126,7 @@ std::string inkey(Services& services) {
 }
 
 void wait_for_key(Services& services) {
-  if (!services.stop.stdin_console) return;
+  if (!services.stop.answers_as_keys) return;
   Platform& platform = services.platform;
   for (;;) {
     const bool waiting = platform.peek_key().has_value();

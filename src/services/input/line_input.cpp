@@ -34,7 +34,7 @@ void ring_bell(Services& services) {
 std::string edit_line(Services& services, std::source_location site) {
   EditSession session{services, LineEntry{}, 0};
   settle_pending_wrap(session);
-  const bool from_console = services.stop.stdin_console;
+  const bool from_console = services.stop.answers_as_keys;
   while (!session.entry.done) {
     if (from_console) {
       act_on_key(session, next_console_key(session));

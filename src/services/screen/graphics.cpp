@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "services/numbers/conversions.h"
+#include "services/screen/circle_walk.h"
 #include "services/screen/picture.h"
 #include "services/screen/pixel_values.h"
 #include "services/screen/segment.h"
@@ -151,24 +152,16 @@ void draw_circle(Services& services, Single centre_x, Single centre_y, Single ra
   const bool wholly_inside =
       cx - r >= 0 && cx + r < kPictureWidth && cy - r >= 0 && cy + r < kPictureHeight;
   bool wrote = wholly_inside;
-  int x = 0;
-  int y = r;
-  std::int64_t d = 1 - r;
+  CircleWalk walk = start_circle_walk(r);
   std::uint8_t* const pixels = picture.pixels.data();
   for (;;) {
     if (wholly_inside) {
-      set_octants(pixels, cx, cy, x, y, attribute);
+      set_octants(pixels, cx, cy, walk.x, walk.y, attribute);
     } else {
-      wrote |= set_octants_clipped(picture, cx, cy, x, y, attribute);
+      wrote |= set_octants_clipped(picture, cx, cy, walk.x, walk.y, attribute);
     }
-    if (x >= y) break;
-    if (d < 0) {
-      d += 2 * x + 3;
-    } else {
-      d += 2 * (x - y) + 5;
-      --y;
-    }
-    ++x;
+    if (circle_walk_ends(walk)) break;
+    step_circle_walk(walk);
   }
   if (wrote) ++picture.revision;
 }

@@ -19,11 +19,11 @@ constexpr std::string_view kCrLf = "\r\n";
 
 enum class PendingStop { nothing, error, break_key };
 
-// Shows text on the screen in use when standard output is the console (the
-// graphics screen once it is up), or writes it to standard output.
+// Shows text on the graphics screen once it is up, where the platform puts
+// the program's text there, or else writes it to standard output.
 void write_output(Services& services, std::string_view text) {
   StopState& stop = services.stop;
-  if (stop.stdout_console && stop.console_output) {
+  if (stop.text_to_screen && stop.console_output) {
     for (const char c : text) stop.console_output(static_cast<std::uint8_t>(c));
     return;
   }
@@ -60,8 +60,8 @@ void give_back_display_and_console(Services& services) {
 [[noreturn]] void run_ending(Services& services, PendingStop pending, int status) {
   StopState& stop = services.stop;
   stop.ending = true;
-  if (pending != PendingStop::nothing && stop.stdin_console && stop.stdout_console &&
-      stop.attended) {
+  if (pending != PendingStop::nothing && stop.answers_as_keys && stop.text_to_screen &&
+      stop.someone_answers) {
     write_output(services, kCrLf);
     write_output(services, "Hit any key to return to system");
     wait_for_any_key(services);
@@ -76,12 +76,13 @@ void give_back_display_and_console(Services& services) {
 }
 
 // Writes a stop's message, and keeps it for standard error when it went to the
-// graphics screen, which the restore will take away.
+// graphics screen, which the restore will take away: the platform keeps it
+// too, as its last words should the display go first.
 void write_message(Services& services, std::string_view message) {
   write_output(services, message);
-  if (services.stop.stdout_console && services.stop.console_output) {
+  if (services.stop.text_to_screen && services.stop.console_output) {
     services.stop.shown_text = message;
-    services.platform.keep_stop_line(message);
+    services.platform.keep_last_words(message);
   }
 }
 
@@ -122,9 +123,9 @@ std::string error_line(std::uint8_t number, ErrorLocation location) {
 
 void start_stop_service(Services& services) {
   StopState& stop = services.stop;
-  stop.stdin_console = services.platform.stdin_is_console();
-  stop.stdout_console = services.platform.stdout_is_console();
-  stop.attended = services.platform.console_attended();
+  stop.answers_as_keys = services.platform.answers_come_as_keys();
+  stop.text_to_screen = services.platform.text_goes_to_screen();
+  stop.someone_answers = services.platform.someone_can_answer();
   services.platform.take_console();
   stop.started = true;
 }

@@ -25,7 +25,8 @@ std::string error_message(std::uint8_t number);
 // "Overflow in module QUOMBEL  at address ABCD:0123".
 std::string error_line(std::uint8_t number, ErrorLocation location);
 
-// Takes the console facts and turns the interrupt-key checking off. Called
+// Asks the platform how the run meets its user (StopState) and turns the
+// interrupt-key checking off. Called
 // once, before the demonstration's first step.
 void start_stop_service(Services& services);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The record of the ending service: the console facts taken at start and the
-// actions other services hand over for the end of the run.
+// The record of the ending service: how the run meets its user, as the
+// platform said at start, and the actions other services hand over for the
+// end of the run.
 
 #include <cstdint>
 #include <functional>
@@ -11,11 +12,11 @@
 namespace quombel {
 
 struct StopState {
-  bool started = false;         // console facts taken, interrupt checking off
-  bool stdin_console = false;   // as found at start
-  bool stdout_console = false;  // as found at start
-  bool attended = true;         // someone can answer a key wait
-  bool ending = false;          // the ending sequence is under way
+  bool started = false;          // the platform asked, interrupt checking off
+  bool answers_as_keys = false;  // Platform::answers_come_as_keys
+  bool text_to_screen = false;   // Platform::text_goes_to_screen
+  bool someone_answers = true;   // Platform::someone_can_answer: a key wait is answered
+  bool ending = false;           // the ending sequence is under way
   // Gives the display back to the start-up text screen; set by the screen.
   std::function<void()> screen_restore;
   // Shows one character of standard output on the screen in use, as on a

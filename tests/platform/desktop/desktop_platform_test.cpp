@@ -218,12 +218,45 @@ TEST(DesktopPlatform, ReadsStandardInputByteByByteToItsEnd) {
   ASSERT_EQ(write(input.write_end, "ab\xff", 3), 3);
   input.close_write_end();
   const std::unique_ptr<Platform> platform = make_desktop_platform();
-  EXPECT_FALSE(platform->stdin_is_console());
+  EXPECT_FALSE(platform->answers_come_as_keys());
   EXPECT_EQ(platform->read_stdin_byte(), 'a');
   EXPECT_EQ(platform->read_stdin_byte(), 'b');
   EXPECT_EQ(platform->read_stdin_byte(), 0xFF);
   EXPECT_EQ(platform->read_stdin_byte(), -1);
   EXPECT_EQ(platform->read_stdin_byte(), -1);
+}
+
+// With both standard streams piped, a window of the program's own takes its
+// answers and writes its text there; a screen saver's window or a preview
+// reads nothing of standard input (its answers are typed ahead as keys),
+// puts its text on the picture, and has no one to answer.
+TEST(DesktopPlatform, HowTheRunMeetsItsUserFollowsThePlacement) {
+  struct Case {
+    WindowPlacement placement;
+    bool keys;
+    bool screen;
+    bool answered;
+  };
+  const Case cases[] = {
+      {{WindowKind::own, 0}, false, false, true},
+      {{WindowKind::full_screen, 0}, false, false, true},
+      {{WindowKind::saver, 0}, true, true, false},
+      {{WindowKind::preview, 0x400007}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SwappedFd input(STDIN_FILENO, true);
+    SwappedFd output(STDOUT_FILENO, false);
+    ASSERT_EQ(write(input.write_end, "a", 1), 1);
+    input.close_write_end();
+    const int kind = static_cast<int>(c.placement.kind);
+    {
+      const std::unique_ptr<Platform> platform = make_desktop_platform(c.placement);
+      EXPECT_EQ(platform->answers_come_as_keys(), c.keys) << kind;
+      EXPECT_EQ(platform->text_goes_to_screen(), c.screen) << kind;
+      EXPECT_EQ(platform->someone_can_answer(), c.answered) << kind;
+      EXPECT_EQ(platform->read_stdin_byte(), c.keys ? -1 : 'a') << kind;
+    }
+  }
 }
 
 TEST(DesktopPlatform, WaitsForStandardInputWithoutSpinning) {
@@ -306,7 +339,7 @@ TEST(DesktopPlatform, AClosedStandardInputReadsAsEmpty) {
     const bool taken_by_a_pipe = is_open && S_ISFIFO(status.st_mode);
     EXPECT_TRUE(is_open) << "standard input stays closed";
     EXPECT_FALSE(taken_by_a_pipe) << "a pipe of the platform took standard input's place";
-    EXPECT_FALSE(platform->stdin_is_console());
+    EXPECT_FALSE(platform->answers_come_as_keys());
     if (is_open && !taken_by_a_pipe) {
       EXPECT_EQ(platform->read_stdin_byte(), -1);
     }
@@ -328,7 +361,7 @@ TEST(DesktopPlatform, TheTextScreenIsLeftAloneWhenOutputIsNoTerminal) {
   bool console = true;
   {
     const std::unique_ptr<Platform> platform = make_desktop_platform();
-    console = platform->stdout_is_console();
+    console = platform->text_goes_to_screen();
     platform->blank_text_screen();
     platform->write_stdout("x");
     platform->restore_text_screen();

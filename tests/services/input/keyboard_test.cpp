@@ -152,7 +152,7 @@ TEST_F(KeyboardTest, OutsideRequestsEndTheProgramFromAnyReader) {
 class NonConsoleKeyboardTest : public InputTest {
  protected:
   void SetUp() override {
-    platform.stdin_console = false;
+    platform.answers_as_keys = false;
     platform.stdin_bytes = std::string("a\0\xff", 3);
     start();
   }

@@ -349,7 +349,7 @@ TEST_F(LineInputTest, BreakKeysEndTheProgramAfterTheTypedCharacters) {
 class NonConsoleInputTest : public InputTest {
  protected:
   void SetUp() override {
-    platform.stdin_console = false;
+    platform.answers_as_keys = false;
     start();
   }
 };

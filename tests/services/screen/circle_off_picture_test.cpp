@@ -7,28 +7,19 @@
 #include <vector>
 
 #include "screen_rig.h"
+#include "services/screen/circle_walk.h"
 
 namespace quombel::testing {
 namespace {
 
 constexpr std::int16_t kWhite = 15;
 
-// Calls visit(x, y) for each step of the midpoint walk of radius r.
+// Calls visit(x, y) for each point of the drawing's midpoint walk of radius r.
 template <typename Visit>
-void walk(std::int64_t r, Visit visit) {
-  std::int64_t x = 0;
-  std::int64_t y = r;
-  std::int64_t d = 1 - r;
-  for (;;) {
-    visit(x, y);
-    if (x >= y) return;
-    if (d < 0) {
-      d += 2 * x + 3;
-    } else {
-      d += 2 * (x - y) + 5;
-      --y;
-    }
-    ++x;
+void walk(int r, Visit visit) {
+  for (CircleWalk at = start_circle_walk(r);; step_circle_walk(at)) {
+    visit(std::int64_t{at.x}, std::int64_t{at.y});
+    if (circle_walk_ends(at)) return;
   }
 }
 

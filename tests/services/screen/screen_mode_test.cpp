@@ -29,8 +29,8 @@ TEST(Palette, IsTheSixteenColoursOnTheDisplaysScale) {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.stdout_console = false;
-    platform.stdin_console = false;
+    platform.text_to_screen = false;
+    platform.answers_as_keys = false;
     services = std::make_unique<Services>(platform);
     start_stop_service(*services);
   }

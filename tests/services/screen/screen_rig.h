@@ -64,8 +64,8 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The stop's texts go to standard output, where the test reads them.
-    platform.stdout_console = false;
-    platform.stdin_console = false;
+    platform.text_to_screen = false;
+    platform.answers_as_keys = false;
     services = graphics_services(platform);
   }
 

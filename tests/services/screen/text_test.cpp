@@ -274,7 +274,7 @@ TEST_F(Text, TeletypeOutputMovesLikeATerminal) {
 
 TEST_F(Text, AnErrorMessageAppearsOnTheGraphicsScreenBelowTheText) {
   // Standard output is the console here: the stop writes through the screen.
-  platform.stdout_console = true;
+  platform.text_to_screen = true;
   services = graphics_services(platform);
   print_string(*services, "Title", true);
   const auto site = std::source_location::current();

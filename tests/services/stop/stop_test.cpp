@@ -23,9 +23,9 @@ struct StopFixture : ::testing::Test {
   std::string screen;
   int restores = 0;
 
-  void start(bool stdin_console, bool stdout_console, bool graphics = true) {
-    platform.stdin_console = stdin_console;
-    platform.stdout_console = stdout_console;
+  void start(bool answers_as_keys, bool text_to_screen, bool graphics = true) {
+    platform.answers_as_keys = answers_as_keys;
+    platform.text_to_screen = text_to_screen;
     services = std::make_unique<Services>(platform);
     start_stop_service(*services);
     register_screen_restore(*services, [this] {
@@ -96,8 +96,7 @@ TEST_F(StopFixture, ErrorOnTheConsoleWaitsForAKeyTypedAfterThePause) {
   EXPECT_TRUE(platform.console_restored);
   EXPECT_EQ(platform.stderr_text,
             "Illegal function call in module QUOMBEL  at address 0001:0034\n");
-  EXPECT_EQ(platform.kept_stop_line,
-            "Illegal function call in module QUOMBEL  at address 0001:0034");
+  EXPECT_EQ(platform.last_words, "Illegal function call in module QUOMBEL  at address 0001:0034");
 }
 
 TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
@@ -110,7 +109,7 @@ TEST_F(StopFixture, KeyWaitNeedsBothStandardStreamsOnTheConsole) {
 
 TEST_F(StopFixture, UnattendedErrorShowsItsLineAndLeavesItOnStandardErrorWithoutAWait) {
   // A screen saver's window: the console is the window, and no one can answer.
-  platform.attended = false;
+  platform.someone_answers = false;
   start(true, true);
   platform.arrivals.push_back({{'y', 21}});  // would end a wait, were there one
   EXPECT_EQ(testing::exit_status_of([&] { error_stop(*services, 6, ErrorLocation{1, 0x20}); }), 6);
@@ -128,7 +127,7 @@ TEST_F(StopFixture, ErrorBeforeTheGraphicsScreenGoesToTheTerminal) {
   EXPECT_EQ(platform.stdout_text,
             "\r\nIllegal function call in module QUOMBEL  at address 0001:0002\r\n");
   EXPECT_EQ(platform.stderr_text, "") << "the terminal shows the line already";
-  EXPECT_EQ(platform.kept_stop_line, "");
+  EXPECT_EQ(platform.last_words, "");
 }
 
 TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
@@ -138,7 +137,7 @@ TEST_F(StopFixture, BreakDiscardsTypedKeysWritesBreakAndEndsWith130) {
   EXPECT_EQ(testing::exit_status_of([&] { break_stop(*services); }), kBreakStatus);
   EXPECT_EQ(screen, "*Break*\r\nHit any key to return to system\r\n");
   EXPECT_EQ(platform.stderr_text, "*Break*\n");
-  EXPECT_EQ(platform.kept_stop_line, "*Break*") << "for a display lost during the wait";
+  EXPECT_EQ(platform.last_words, "*Break*") << "for a display lost during the wait";
 }
 
 // What the start had to say for standard error comes once the console is

@@ -5,7 +5,7 @@
 
 #include "platform/font/console_font.h"
 #include "platform/frame/frame_pace.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_platform.h"
 #include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
 #include "platform/web/dom_keys.h"
@@ -16,21 +16,17 @@ namespace {
 
 constexpr std::size_t kKeyRecordCapacity = 256;
 
-class BrowserPlatform : public Platform, private RuntimeHooks {
+class BrowserPlatform : public RuntimePlatform {
  public:
-  explicit BrowserPlatform(bool saver) : saver_(saver) {
-    runtime_.hooks = this;
-    runtime_.ways.saver = saver_;
-    // The loop's calls let the page run (show the picture, take keys) once a
-    // frame: a yield to the page costs far more than a pass of the loop.
-    runtime_.ways.yields_in_loop = true;
-  }
+  // The loop's calls let the page run (show the picture, take keys) once a
+  // frame: a yield to the page costs far more than a pass of the loop.
+  explicit BrowserPlatform(bool saver)
+      : RuntimePlatform(RuntimeWays{.saver = saver, .yields_in_loop = true}) {}
 
   // The page is the console: typed at when someone is there, and where the
   // program's last lines are shown.
-  bool stdin_is_console() override { return true; }
-  bool stdout_is_console() override { return true; }
-  bool console_attended() override { return !saver_; }
+  bool answers_come_as_keys() override { return true; }
+  bool text_goes_to_screen() override { return true; }
   void take_console() override {}
   void restore_console() override {}
   void blank_text_screen() override {}
@@ -67,11 +63,6 @@ class BrowserPlatform : public Platform, private RuntimeHooks {
     return false;
   }
 
-  std::optional<KeyPress> peek_key() override { return quombel::peek_key(runtime_); }
-  void pop_key() override { quombel::pop_key(runtime_); }
-  void wait_key() override { quombel::wait_key(runtime_); }
-  void discard_keys() override { quombel::discard_keys(runtime_); }
-
   bool close_requested() override { return false; }
   int termination_signal() override { return 0; }
   void ring_bell() override { page_bell(); }
@@ -83,8 +74,6 @@ class BrowserPlatform : public Platform, private RuntimeHooks {
   void write_stderr(std::string_view bytes) override {
     page_write(2, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   }
-  // The page cannot go away under the program: the stop writes its line itself.
-  void keep_stop_line(std::string_view) override {}
 
   TimeOfDay time_of_day() override {
     std::int32_t fields[4] = {};
@@ -97,17 +86,12 @@ class BrowserPlatform : public Platform, private RuntimeHooks {
     return MonotonicTime(std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
   }
 
-  void wait_until(MonotonicTime deadline) override { quombel::wait_until(runtime_, deadline); }
-  void pause_until(MonotonicTime deadline) override { quombel::pause_until(runtime_, deadline); }
-
   [[noreturn]] void end_process(int status) override {
     close_display();
     page_end(status);
   }
 
  private:
-  MonotonicTime read_clock() override { return now(); }
-
   // Takes in the key downs the page has seen.
   void gather_input(MonotonicTime, std::deque<KeyPress>& keys) override {
     char record[kKeyRecordCapacity];
@@ -145,21 +129,17 @@ class BrowserPlatform : public Platform, private RuntimeHooks {
     return Woke::something_came;
   }
 
-  bool outside_request() override { return false; }
-
   void show_frame() {
     if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
     note_frame_shown(pace_, *source_.revision, now());
   }
 
-  bool saver_;
   bool open_ = false;
   DisplaySource source_;
   PageFrame frame_;
   FramePace pace_;
   SleepRecord record_;
-  Runtime runtime_;
 };
 
 }  // namespace
