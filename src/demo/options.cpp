@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/quoted_word.h"
 #include "services/input/line_input.h"
 #include "services/input/number_parse.h"
 #include "services/stop/error_numbers.h"

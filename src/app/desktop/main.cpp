@@ -9,6 +9,7 @@
 #include "demo/options.h"
 #include "platform/command_line/command_line.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/quoted_word.h"
 
 int main(int argc, char** argv) {
   // The options are settled before anything opens.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/font/utf8_cp437.h"
+#include "platform/quoted_word.h"
 
 namespace quombel {
 

@@ -1,28 +1,25 @@
 #pragma once
-// The real platform: the terminal the program was started from, an SDL window
-// for the picture and the keyboard, SDL audio for the bell, the system clock.
-//
-// The files, by concern (the keys' codes, the picture's pixels and typed
-// text are shared with other backends: platform/keys, frame, font; the
-// recording of what the window shows is platform/record's):
-// - here: desktop_platform, the Platform itself, the runtime's hooks
-//   (platform/runtime keeps the key queue, the waits and the frame pace): the
-//   gathering of keys, SDL's event wait or poll without a window;
-//   event_bridge, the thread that wakes SDL's event wait for the terminal,
-//   standard input and signals.
-// - window/: window, the SDL window, its events and when it is drawn;
+// The Linux platform: the terminal the program was started from, an SDL window
+// for the picture and the keyboard (on X11 or Wayland), SDL audio for the
+// bell, the system clock. Its place among the others is in platform/README.md;
+// its own files, by concern:
+// - here: desktop_platform, the Platform itself over platform/runtime's
+//   RuntimePlatform, and the runtime's hooks: the gathering of keys, SDL's
+//   event wait or poll without a window; event_bridge, the thread that wakes
+//   SDL's event wait for the terminal, standard input and signals.
+// - window/: window, the SdlWindow, its events and when it is drawn;
 //   window_draw, the picture drawn into the surface, the Wayland buffers or
 //   the renderer's texture;
 //   window_placement, x11_windows, the window placed (platform/window_kind.h:
-//   on the desktop, its whole screen, or a screen saver's adopted) and Alt+Enter;
+//   its own, the whole screen, or a saver's or a preview's X window adopted)
+//   and Alt+Enter;
 //   display_connection, the display that could not be reached or was lost;
 //   display_path, the window's own surface or a GPU renderer; wayland_buffers,
 //   the shared memory that takes the surface's place on Wayland; sdl_keys, SDL's
 //   keys named as a PC keyboard's and its events read; bell, the beep.
-// - platform/posix: the terminal and the process, which any backend on a
-//   POSIX system shares (its files are mapped in platform/README.md). The
-//   options in GNU style are read by platform/command_line, which the Windows
-//   program shares.
+// The terminal and the process are platform/posix's, the keys' codes, the
+// picture's pixels and typed text platform/keys', frame's and font's, the
+// recording platform/record's.
 
 #include <memory>
 
@@ -32,9 +29,9 @@
 
 namespace quombel {
 
-// With a foreign window the platform is a screen saver's: it leaves the
-// terminal and standard input alone, takes no keys (the saver owns the
-// keyboard), and its console is the window, where no one can answer. Each
+// Placed as a screen saver (a saver's window or a preview) the platform
+// leaves the terminal and standard input alone, takes no keys (the saver
+// owns the keyboard), and its text goes to the window, where no one answers. Each
 // frame the window shows goes into the recording, when one is given (see
 // start_recording); it is finished as the platform shuts down.
 std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement = {},

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/command_words.h"
+#include "platform/quoted_word.h"
 
 namespace quombel {
 

@@ -2,12 +2,12 @@
 // The Windows platform: a window for the picture and the keyboard, the
 // system's clocks and waits, standard input read ahead when it is piped, the
 // console's Ctrl+C, the bell, and the console font carried in the program.
-//
-// The files of this folder, by concern:
-// - win32_platform: the Platform itself and the runtime's hooks
-//   (platform/runtime keeps the key queue, the waits and the frame pace):
-//   the message queue looked at when something may have come, short waits slept.
-// - window: the window in each of its modes, its procedure and Alt+Enter;
+// Its place among the others is in platform/README.md; its own files, by concern:
+// - win32_platform: the Platform itself over platform/runtime's
+//   RuntimePlatform, and the runtime's hooks: the message queue looked at
+//   when something may have come, short waits slept.
+// - window: the Win32Window in each placement (platform/window_kind.h), its
+//   procedure and Alt+Enter;
 //   window_paint, the picture painted into it, whole or by changed rows.
 // - win32_keys: key messages made PC key presses (through the shared codes).
 // - stdin_reader, console_signals: piped standard input; Ctrl+C and the
@@ -25,9 +25,9 @@
 
 namespace quombel {
 
-// In the screen saver's modes the platform takes no keys as presses (any
-// input ends the saver, or the preview takes none), leaves standard input
-// alone, and no one is there to answer.
+// Placed as a screen saver (every monitor, /s) or its preview (/p HWND) the
+// platform takes no keys as presses (any input ends the saver, the preview
+// takes none), leaves standard input alone, and no one is there to answer.
 std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place = {});
 
 }  // namespace quombel

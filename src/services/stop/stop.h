@@ -1,6 +1,10 @@
 #pragma once
-// The three ways every run ends: the normal end, a numbered error and the
-// break key. Each gives the display and the console back and ends the process.
+// The ways a run ends, each giving the display and the console back before
+// the process ends: the normal end (status 0) and the window's close, which
+// ends the same way; a numbered error (its number); the break key (130); a
+// termination signal (128 + its number); and memory that cannot be had (7).
+// A display lost under the program is the one end that is the backend's own
+// (see Platform::keep_last_words).
 
 #include <cstdint>
 #include <functional>

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/command_words.h"
 #include "platform/desktop/window/wayland_buffers.h"
 #include "platform/posix/terminal/terminal_rescue.h"
+#include "platform/quoted_word.h"
 
 namespace quombel {
 

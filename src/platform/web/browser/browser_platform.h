@@ -1,9 +1,11 @@
 #pragma once
 // The platform in a web page: the picture on the page's canvas, the page's
 // keys, the bell through Web Audio, the browser's clocks, and waits that let
-// the page run. Every call into the page is one of page_imports.h.
-//
-//   browser_platform.*  the Platform, its frames and its waits
+// the page run. Every call into the page is one of page_imports.h. Its place
+// among the others is in platform/README.md; its own files:
+//   browser_platform.*  the Platform over platform/runtime's RuntimePlatform,
+//                       its frames and its waits
+//   page_frame.*        the picture's changed rows put on the canvas
 //   page_imports.h      the page script's functions the program calls
 // The program's entry in the page is app/web/main.cpp.
 

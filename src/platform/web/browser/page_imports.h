@@ -52,8 +52,8 @@ enum SleepKind : std::int32_t {
 QUOMBEL_PAGE_IMPORT("sleep")
 void page_sleep(double milliseconds, std::int32_t kind, SleepRecord* record);
 
-// The next key down the page has seen, written to event (see
-// web/dom_key_event.h for its layout): its length, 0 when none is waiting,
+// The next key down the page has seen, written to event (its layout is
+// parse_dom_key_record's, platform/web/dom_keys.h): its length, 0 when none is waiting,
 // or more than capacity when it did not fit (and it is dropped).
 QUOMBEL_PAGE_IMPORT("take_key") std::uint32_t page_take_key(char* event, std::uint32_t capacity);
 
