@@ -29,7 +29,8 @@ BUILD = os.path.join(ROOT, "build", "windows")
 def build():
     subprocess.run([os.path.join(ROOT, "scripts", "windows.sh"), "--tests"], check=True,
                    stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD, "--target", "windows_frame_bench", "-j4"],
+    subprocess.run(["cmake", "--build", BUILD, "--target", "windows_frame_bench",
+                    f"-j{os.cpu_count()}"],
                    check=True, stdout=subprocess.DEVNULL)
 
 

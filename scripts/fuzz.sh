@@ -8,14 +8,13 @@
 #
 # TARGET is one of number_parse line_editor terminal_keys window_keys
 # console_font drawing (all by default). --nice runs the targets at the lowest
-# priority. In the build folder (build/fuzz unless --build says otherwise)
-# each target keeps its corpus from run to run in corpus/TARGET, seeded by
-# fuzz/make_seeds.py; this run's findings land in findings/TARGET and its log
-# in logs/TARGET.log.
+# priority. In the build tree (build/fuzz, the preset "fuzz", unless --build
+# says otherwise) each target keeps its corpus from run to run in
+# corpus/TARGET, seeded by fuzz/make_seeds.py; this run's findings land in
+# findings/TARGET and its log in logs/TARGET.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/packages.sh"
-"$root/scripts/install-packages.sh" "${build_packages[@]}" "${fuzz_packages[@]}"
+"$root/scripts/packages.sh" build fuzz
 
 all_targets=(number_parse line_editor terminal_keys window_keys console_font drawing)
 seconds=60
@@ -35,9 +34,8 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-CXX=clang++-16 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOMBEL_FUZZ=ON \
-  -DQUOMBEL_TESTS=OFF -DQUOMBEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j4 --target "${targets[@]/%/_fuzz}"
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

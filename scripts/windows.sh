@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program with MinGW-w64 and packs it:
-# build/windows/quombel.exe, quombel.scr (the same program, as a screen
-# saver) and build/windows/quombel-VERSION-windows-x64.zip with a readme of
-# its own, the licence and the console font's licence. Installs what is missing.
-#   scripts/windows.sh [--tests]   --tests builds the tests to run under Wine too
+# Cross-builds the Windows program with MinGW-w64 and packs it, in
+# build/windows (the preset "windows") or the folder --build names:
+# quombel.exe, quombel.scr (the same program, as a screen saver) and
+# quombel-VERSION-windows-x64.zip with a readme of its own, the licence and
+# the console font's licence. Installs what is missing.
+#   scripts/windows.sh [--build DIR] [--tests]   --tests builds the tests to run under Wine too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/packages.sh"
-tests=OFF
-if [ "${1:-}" = "--tests" ]; then tests=ON; fi
-packages=("${windows_packages[@]}")
-if [ "$tests" = ON ]; then packages+=("${windows_test_packages[@]}"); fi
-"$root/scripts/install-packages.sh" "${packages[@]}"
-
 build="$root/build/windows"
-# -O2: at -O3 GCC 12 warns of overlapping copies inside the standard
-# library's string concatenation, where there are none.
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUOMBEL_WERROR=ON -DQUOMBEL_TESTS="$tests" -DQUOMBEL_BENCH=OFF \
-  >/dev/null
-cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
+tests=OFF
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$(realpath -m "$2"); shift 2 ;;
+    --tests) tests=ON; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+jobs=(windows)
+if [ "$tests" = ON ]; then jobs+=(windows-test); fi
+"$root/scripts/packages.sh" "${jobs[@]}"
+
+# The preset builds with -O2: at -O3 GCC 12 warns of overlapping copies
+# inside the standard library's string concatenation, where there are none.
+cmake -S "$root" --preset windows -B "$build" -DQUOMBEL_TESTS="$tests" >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
 
 version=$(sed -n 's/^project(quombel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 stage="$build/quombel-$version-windows-x64"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program with clang, warnings as errors, in the folder given: clang
-# refuses some code that GCC lets through (a template used only through a
-# pointer to it is never instantiated, and the link then fails).
+# Builds the program with clang, warnings as errors (the preset "clang"), in
+# the folder given: clang refuses some code that GCC lets through (a template
+# used only through a pointer to it is never instantiated, and the link then
+# fails).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 source "$root/tests/harness/require.sh"
 require_tools "the clang build needs" clang++-16
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUOMBEL_WERROR=ON -DQUOMBEL_TESTS=OFF -DQUOMBEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j8 --target quombel
+cmake -S "$root" --preset clang -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quombel
 "$build/quombel" --version

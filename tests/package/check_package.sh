@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package as scripts/package.sh does and checks it: lintian
-# finds neither errors nor warnings, the manual page, the desktop entry and
-# the AppStream metadata validate, xscreensaver's settings panel is there and
-# well-formed, and the program unpacked from the package runs: its --version,
-# and the piped end-to-end runs.
+# Builds the Debian package with scripts/deb.sh, in the folder given, and
+# checks it: lintian finds neither errors nor warnings, the manual page, the
+# desktop entry and the AppStream metadata validate, xscreensaver's settings
+# panel is there and well-formed, and the program unpacked from the package
+# runs: its --version, and the piped end-to-end runs.
+#   check_package.sh BUILD_FOLDER
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$1
 source "$root/tests/harness/require.sh"
 require_tools "package test needs" lintian mandoc appstreamcli desktop-file-validate dpkg-deb \
   cpack Xvfb
 
-deb=$("$root/scripts/package.sh" 2>/dev/null | tail -n 1)
+deb=$("$root/scripts/deb.sh" --build "$build" 2>/dev/null | tail -n 1)
 echo "package: $deb"
 lintian --fail-on error,warning "$deb"
 mandoc -T lint -W warning "$root/data/quombel.6"

@@ -1,13 +1,20 @@
 // What the browser tests share: the site served on 127.0.0.1 by a small
 // server of their own, and headless Chromium (the system's, on PATH) driven
-// by puppeteer-core.
+// by puppeteer-core, which install_driver.sh puts into a build tree's folder
+// that QUOMBEL_WEB_DRIVER names.
 
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+
+if (!process.env.QUOMBEL_WEB_DRIVER) {
+  throw new Error('QUOMBEL_WEB_DRIVER names no folder with the driver (tests/web/install_driver.sh)');
+}
+const puppeteer =
+  createRequire(path.join(process.env.QUOMBEL_WEB_DRIVER, 'package.json'))('puppeteer-core');
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program as Debian builds its packages
-# (its hardening flags, no tests) and makes the .deb with CPack. Prints the
+# (its hardening flags, no tests) and makes the .deb with CPack, in
+# build/deb (the preset "deb") or the folder --build names. Prints the
 # package's path last.
+#
+#   scripts/deb.sh [--build DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/packages.sh"
-"$root/scripts/install-packages.sh" "${build_packages[@]}" "${package_packages[@]}"
+build="$root/build/deb"
+if [ "${1:-}" = "--build" ]; then build=$(realpath -m "$2"); fi
+"$root/scripts/packages.sh" build deb
 
-build="$root/build/package"
 eval "$(dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUOMBEL_TESTS=OFF \
-  -DQUOMBEL_BENCH=OFF >/dev/null
+cmake -S "$root" --preset deb -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
