@@ -1,8 +1,8 @@
 // The page around the program: the canvas scaled by the largest whole factor
 // that fits (in device pixels, centred on black), the keys typed anywhere in
-// the page, full screen, the bell, the last message line, the link to the run.
+// the page, full screen, the bell, the message line, the link to the run.
 
-import { FONT_FILE, HEIGHT, KeyQueue, WIDTH, gunzip, is_saver, largest_scale,
+import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, largest_scale,
   listen_for_keys, message_line, run_program } from './quombel.js';
 
 const canvas = document.getElementById('screen');
@@ -13,7 +13,10 @@ const again = document.getElementById('again');
 const fragment = location.hash.slice(1);
 const saver = is_saver(fragment);
 const keys = new KeyQueue();
+// In screen-saver mode the program reads no keys: none is kept.
+if (saver) keys.close();
 let audio = null;
+let bell_ends = 0;  // when the last bell queued ends, on the audio clock
 
 function place_canvas() {
   const ratio = window.devicePixelRatio || 1;
@@ -38,10 +41,14 @@ async function toggle_full_screen() {
 }
 
 // A square wave of about 800 Hz for a tenth of a second, eased in and out.
+// Bells ring one after another; a burst rings at most twice over, as on the
+// desktop, the rest would only lag behind.
 function ring_bell() {
   audio ??= new AudioContext();
   audio.resume().catch(() => {});
-  const start = audio.currentTime + 0.01;
+  const start = Math.max(audio.currentTime + 0.01, bell_ends);
+  if (start > audio.currentTime + 0.11) return;
+  bell_ends = start + 0.1;
   const tone = audio.createOscillator();
   const volume = audio.createGain();
   tone.type = 'square';
@@ -55,13 +62,40 @@ function ring_bell() {
   tone.stop(start + 0.1);
 }
 
+// A promise of the page's being seen again while it is hidden, else nothing.
+function seen() {
+  if (!document.hidden) return null;
+  return new Promise((resolve) => {
+    const look = () => {
+      if (document.hidden) return;
+      document.removeEventListener('visibilitychange', look);
+      resolve();
+    };
+    document.addEventListener('visibilitychange', look);
+  });
+}
+
+// The message line, said as soon as the program says it.
+function say(text) {
+  message.textContent = text;
+  document.body.classList.toggle('said', text !== '');
+}
+
 listen_for_keys(document, keys, toggle_full_screen);
 
 document.getElementById('full').addEventListener('click', (event) => {
   event.currentTarget.blur();
   toggle_full_screen();
 });
-again.addEventListener('click', () => location.reload());
+let status = 1;
+// A run that was refused starts again without what was refused.
+again.addEventListener('click', () => {
+  const next = again_address(fragment, status);
+  if (next !== fragment) {
+    history.replaceState(null, '', `${location.pathname}${location.search}${next && `#${next}`}`);
+  }
+  location.reload();
+});
 window.addEventListener('hashchange', () => location.reload());
 window.addEventListener('resize', place_canvas);
 if (saver) document.body.classList.add('saver');
@@ -70,31 +104,31 @@ place_canvas();
 let errors = '';
 // A program that cannot be loaded, or that traps (the C library aborts, with
 // no exceptions to report running out of memory), ends with its reason too.
-let status = 1;
 try {
   const [module, font] = await Promise.all([
-    WebAssembly.compileStreaming(fetch('quombel.wasm')),
-    fetch(FONT_FILE).then(async (response) =>
-      (response.ok ? gunzip(new Uint8Array(await response.arrayBuffer())) : null))
-      .catch(() => null),
-  ]);
+    WebAssembly.compileStreaming(fetch('quombel.wasm')), fetch_font()]);
   status = await run_program(module, {
     address: fragment,
     font,
     canvas,
     keys,
     output: (stream, text) => {
-      if (stream === 2) errors += text;
+      if (stream !== 2) return;
+      errors += text;
+      say(message_line(errors, 0));
     },
     replay: (run) => {
       replay.href = `#${run}`;
       replay.hidden = false;
     },
     bell: ring_bell,
+    seen,
   });
 } catch (error) {
   errors += `quombel stopped: ${error.message}\n`;
 }
-message.textContent = message_line(errors, status);
+keys.close();
+say(message_line(errors, status));
 document.body.dataset.status = status;
+document.body.classList.add('ended');
 again.hidden = false;

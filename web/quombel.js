@@ -55,8 +55,8 @@ export function is_saver(fragment) {
   return fragment.split('&').includes('saver');
 }
 
-// The bytes of a gzip stream, unpacked; null when they are corrupt or unpack
-// to more than the largest console font.
+// The bytes of a gzip stream, unpacked, as { font }; { fault } with why when
+// they are corrupt or unpack to more than the largest console font.
 export async function gunzip(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
   const reader = stream.getReader();
@@ -69,12 +69,12 @@ export async function gunzip(bytes) {
       size += value.length;
       if (size > LARGEST_FONT) {
         reader.cancel();
-        return null;
+        return { fault: 'it unpacks to more than any console font' };
       }
       chunks.push(value);
     }
   } catch {
-    return null;
+    return { fault: 'it is not whole gzip' };
   }
   const out = new Uint8Array(size);
   let at = 0;
@@ -82,7 +82,28 @@ export async function gunzip(bytes) {
     out.set(chunk, at);
     at += chunk.length;
   }
-  return out;
+  return { font: out };
+}
+
+// The console font as the page fetched it: { font } with its bytes, or
+// { fault } with why there is none, in the words of the program's reason
+// ("the console font NAME ..."). A server may send the file packed for the
+// browser to unpack (Content-Encoding: gzip): what is not gzip is taken as
+// it came.
+export async function fetch_font(fetch_file = fetch) {
+  let bytes = null;
+  try {
+    const response = await fetch_file(FONT_FILE);
+    if (!response.ok) {
+      return { fault: `could not be fetched beside the page: HTTP ${response.status}` };
+    }
+    bytes = new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    return { fault: `could not be fetched beside the page: ${error.message}` };
+  }
+  if (bytes[0] !== 0x1F || bytes[1] !== 0x8B) return { font: bytes };
+  const unpacked = await gunzip(bytes);
+  return unpacked.font ? unpacked : { fault: `beside the page cannot be used: ${unpacked.fault}` };
 }
 
 class ProgramEnd {
@@ -91,18 +112,24 @@ class ProgramEnd {
   }
 }
 
-// A turn of the page's event loop without a timer's clamping.
+// A turn of the page's event loop without a timer's clamping, through one
+// channel for every turn (each channel is a listener the page keeps).
+let turns = null;
 function yield_to_page() {
+  if (!turns) {
+    turns = { channel: new MessageChannel(), waiting: [] };
+    turns.channel.port1.onmessage = () => turns.waiting.shift()();
+  }
   return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
-    channel.port2.postMessage(0);
+    turns.waiting.push(resolve);
+    turns.channel.port2.postMessage(0);
   });
 }
 
-// Runs the program once. page: { address, font (bytes or null), canvas,
-// keys: a KeyQueue, output(stream, text), replay(fragment), bell() }.
-// Answers the exit status.
+// Runs the program once. page: { address, font: { font } or { fault } (see
+// fetch_font), canvas, keys: a KeyQueue, output(stream, text),
+// replay(fragment), bell(), seen(): a promise of the page's being seen, or
+// nothing when it is }. Answers the exit status.
 export async function run_program(module, page) {
   let instance = null;
   let record = 0;
@@ -117,6 +144,9 @@ export async function run_program(module, page) {
     if (kind !== FRAME_YIELD && !(kind & GOES_ON) && globalThis.quombel_at_wait) {
       await globalThis.quombel_at_wait(kind);
     }
+    // The run rests while nobody can see it, and goes on where it was.
+    const seen = page.seen?.();
+    if (seen) await seen;
     if (kind === FRAME_YIELD) return yield_to_page();
     return page.keys.sleep(milliseconds, (kind & KEY_WAIT) !== 0);
   };
@@ -125,8 +155,13 @@ export async function run_program(module, page) {
     quombel: {
       address_length: () => address.length,
       address_copy: (pointer) => memory().set(address, pointer),
-      font_length: () => (page.font ? page.font.length : 0),
-      font_copy: (pointer) => memory().set(page.font, pointer),
+      font_length: () => (page.font.font ? page.font.font.length : 0),
+      font_copy: (pointer) => memory().set(page.font.font, pointer),
+      font_fault: (pointer, capacity) => {
+        const fault = new TextEncoder().encode(page.font.fault ?? '').slice(0, capacity);
+        memory().set(fault, pointer);
+        return fault.length;
+      },
       now: () => performance.now(),
       time_of_day: (pointer) => {
         const time = new Date();
@@ -190,20 +225,28 @@ export async function run_program(module, page) {
   }
 }
 
-// The page's key downs, queued for the program, and the sleeps they end.
+// The page's key downs, queued for the program, and the sleeps they end;
+// once closed (the run has ended, or reads no keys) none is kept.
 export class KeyQueue {
   constructor() {
     this.queue = [];
     this.wake = null;
+    this.closed = false;
   }
 
   push(record) {
+    if (this.closed) return;
     this.queue.push(record);
     if (this.wake) this.wake();
   }
 
   take() {
     return this.queue.shift() ?? null;
+  }
+
+  close() {
+    this.closed = true;
+    this.queue = [];
   }
 
   // Sleeps for milliseconds (forever when negative), or until a key when wake_on_key.
@@ -223,8 +266,10 @@ export class KeyQueue {
 }
 
 // Queues the key downs of target (the whole page: no click needed) for the
-// program; Alt+Enter is full screen's, as on the desktop. The browser keeps
-// reloading and its developer tools; the program has every other key.
+// program; Alt+Enter is full screen's, as on the desktop. A control of the
+// page's that has the focus takes its own keys, and so does the page once
+// the queue is closed. The browser keeps reloading and its developer tools;
+// the program has every other key.
 export function listen_for_keys(target, keys, full_screen) {
   target.addEventListener('keydown', (event) => {
     if (event.altKey && event.key === 'Enter') {
@@ -232,8 +277,17 @@ export function listen_for_keys(target, keys, full_screen) {
       full_screen();
       return;
     }
+    if (keys.closed || event.target.closest?.('a, button, input')) return;
     if (event.key === 'F5' || event.key === 'F12' || (event.ctrlKey && event.key === 'r')) return;
     event.preventDefault();
     keys.push(key_record(event));
   });
+}
+
+// The address Run again starts after a run of fragment that ended with
+// status: the same, unless the address was refused (status 2), when only
+// the screen-saver mode is kept of it.
+export function again_address(fragment, status) {
+  if (status !== 2) return fragment;
+  return is_saver(fragment) ? 'saver' : '';
 }

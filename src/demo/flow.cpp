@@ -20,10 +20,10 @@ void start_up(Services& services, DemoState& state, DialogueAnswers& dialogue) {
   clear_screen(services);
   enter_graphics_mode(services);
   print_string(services, kTitle, true);
-  state.seed_number = input_number(services, kPrompts[0], &dialogue.answers[0]);
-  state.colorblind = input_number(services, kPrompts[1], &dialogue.answers[1]);
-  state.speed = input_number(services, kPrompts[2], &dialogue.answers[2]);
-  state.drug = input_number(services, kPrompts[3], &dialogue.answers[3]);
+  state.seed_number = input_number(services, kPrompts[0], &dialogue.entries);
+  state.colorblind = input_number(services, kPrompts[1], &dialogue.entries);
+  state.speed = input_number(services, kPrompts[2], &dialogue.entries);
+  state.drug = input_number(services, kPrompts[3], &dialogue.entries);
   print_string(services, kGreeting, true);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "demo/demo_state.h"
 #include "demo/idle_delay.h"
@@ -58,11 +59,11 @@ inline constexpr std::array<std::string_view, 7> kErrorBlocks = {
 // the drawing.
 bool run_pass(Services& services, DemoState& state, IdlePace& pace);
 
-// What the dialogue settled: each accepted answer as it was typed, and the
-// time of day the generator was seeded from; all a link to the run needs to
-// have it drawn again.
+// What the dialogue settled: each entry as it was typed, the rejected ones
+// too, and the time of day the generator was seeded from; all a link to the
+// run needs to have it drawn again.
 struct DialogueAnswers {
-  std::array<std::string, 4> answers;
+  std::vector<std::string> entries;
   TimeOfDay seed;
 };
 

@@ -94,7 +94,7 @@ TEST(DialogueReport, TheAnswersAsTypedAndTheSeedBeforeTheFirstPass) {
     };
     EXPECT_EQ(testing::exit_status_of([&] { run_demo(services, report); }), 0);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].answers, (std::array<std::string, 4>{"1", "&H0", " 0", "2.5"}));
+    EXPECT_EQ(told[0].entries, (std::vector<std::string>{"x", "1", "&H0", " 0", "2.5"}));
     const TimeOfDay& seed = told[0].seed;
     EXPECT_EQ((std::array{seed.hours, seed.minutes, seed.seconds, seed.hundredths}),
               (std::array{c.seed.hours, c.seed.minutes, c.seed.seconds, c.seed.hundredths}));

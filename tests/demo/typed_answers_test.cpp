@@ -80,7 +80,7 @@ TEST(TypedAnswers, RejectedAcceptedAndMissingAnswersLookAsIfTyped) {
   EXPECT_TRUE(typed.told.empty());
 }
 
-TEST(TypedAnswers, TheRunIsToldTheAcceptedAnswersAsTypedEitherWay) {
+TEST(TypedAnswers, TheRunIsToldEveryEntryAsTypedEitherWay) {
   // Speed 2000: the drawing waits, and the slow typist's last key comes then.
   const std::vector<std::string> answers = {"x1", "3", "1E+99", "&H1F", "2000", "-2.5E0"};
   DemoRun given(answers);
@@ -93,7 +93,7 @@ TEST(TypedAnswers, TheRunIsToldTheAcceptedAnswersAsTypedEitherWay) {
   ASSERT_TRUE(typed.script_ran_out);
   for (const DemoRun* run : {&given, &typed}) {
     ASSERT_EQ(run->told.size(), 1u);
-    EXPECT_EQ(run->told[0].answers, (std::array<std::string, 4>{"3", "&H1F", "2000", "-2.5E0"}));
+    EXPECT_EQ(run->told[0].entries, answers) << "the rejected ones too, to be typed again";
     EXPECT_EQ(run->told[0].seed.seconds, 15);
     EXPECT_EQ(run->told[0].seed.hundredths, 25);
   }

@@ -1,23 +1,13 @@
 // The web page in headless Chromium: what its canvas shows at each wait,
 // against the pictures the in-memory backend computes for the same address
 // and keys; the keys; the bell; the ends of a run; the modes and the link.
-//
-// QUOMBEL_SITE (the built site), QUOMBEL_TEST_FILES (key_echo.wasm) and
-// QUOMBEL_MEMORY_WAITS (the in-memory pictures' program) say where things are.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { decode_png, launch, serve } from './harness.mjs';
+import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
+  shown_pixels, start_pages, stop_pages, type, world } from './pages.mjs';
 
-const HERE = path.dirname(new URL(import.meta.url).pathname);
-const PALETTE = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
-  [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
-  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255]];
 // Random number 3, colorblind 1, speed 1000 (a wait of 10 ms after every
 // pass), drug 0, typed one key at a wait; at this time a burst comes in the
 // first pass. Then eight passes, the key that ends the drawing, and the
@@ -26,104 +16,8 @@ const TIME = '10:42:07';
 const DIALOGUE = ['3', '\r', '1', '\r', '1', '0', '0', '0', '\r', '0', '\r'];
 const TYPED = [...DIALOGUE, '', '', '', '', '', '', '', '', 'q'];
 
-let site = null;
-let browser = null;
-
-before(async () => {
-  site = await serve(process.env.QUOMBEL_SITE, HERE, process.env.QUOMBEL_TEST_FILES);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
-// The in-memory pictures at the waits of a run of address, batch n typed at wait n.
-function memory_pictures(address, batches) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'quombel-web-'));
-  try {
-    execFileSync(process.env.QUOMBEL_MEMORY_WAITS, [address, folder, ...batches]);
-    return batches.concat(['']).map((_, n) => readFileSync(path.join(folder, `wait-${n + 1}.bin`)));
-  } finally {
-    rmSync(folder, { recursive: true });
-  }
-}
-
-// Where an RGBA image at scale first differs from a picture of attributes.
-function difference(rgba, width, attributes, scale) {
-  for (let y = 0; y < 480 * scale; ++y) {
-    for (let x = 0; x < 640 * scale; ++x) {
-      const colour = PALETTE[attributes[Math.floor(y / scale) * 640 + Math.floor(x / scale)]];
-      const at = (y * width + x) * 4;
-      if (rgba[at] !== colour[0] || rgba[at + 1] !== colour[1] || rgba[at + 2] !== colour[2] ||
-          rgba[at + 3] !== 255) {
-        return `(${x}, ${y}) is ${[...rgba.subarray(at, at + 4)]}, not ${colour}`;
-      }
-    }
-  }
-  return null;
-}
-
-// The canvas's own pixels.
-async function canvas_pixels(page) {
-  const base64 = await page.evaluate(() => {
-    const data = document.getElementById('screen').getContext('2d')
-      .getImageData(0, 0, 640, 480).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 8192) {
-      text += String.fromCharCode(...data.subarray(i, i + 8192));
-    }
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-// What the page shows of the canvas, at scale in device pixels.
-async function shown_pixels(page, scale, ratio = 1) {
-  const box = await (await page.$('#screen')).boundingBox();
-  assert.deepEqual([box.width * ratio, box.height * ratio], [640 * scale, 480 * scale]);
-  const image = decode_png(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
-  return image.rgba;
-}
-
-// Opens the page at address; on_wait(page, n) runs at its nth wait, the
-// program held until it returns.
-async function open_page(address, { width = 800, height = 600, ratio = 1,
-  on_wait = async () => {}, prepare = async () => {} } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await prepare(page);
-  const state = { waits: 0, failures: [] };
-  await page.exposeFunction('quombel_test_wait', async () => {
-    state.waits += 1;
-    try {
-      await on_wait(page, state.waits);
-    } catch (error) {
-      state.failures.push(`wait ${state.waits}: ${error.message}`);
-    }
-  });
-  await page.evaluateOnNewDocument(() => {
-    window.quombel_at_wait = () => window.quombel_test_wait();
-  });
-  page.on('pageerror', (error) => state.failures.push(`page: ${error.message}`));
-  await page.goto(`${site.address}#${address}`);
-  return { page, state };
-}
-
-async function type(page, batch) {
-  for (const key of batch) await page.keyboard.press(key === '\r' ? 'Enter' : key);
-}
-
-// The run's end: its status and the line the page keeps.
-async function ended(page) {
-  await page.waitForFunction(() => document.body.dataset.status !== undefined, { timeout: 20000 });
-  return page.evaluate(() => ({
-    status: Number(document.body.dataset.status),
-    message: document.getElementById('message').textContent,
-    again: !document.getElementById('again').hidden,
-  }));
-}
+before(start_pages);
+after(stop_pages);
 
 // [scale, the page's size in CSS pixels, device pixels to one of them]: the
 // last is a high-density screen, where the scale counts device pixels.
@@ -185,8 +79,8 @@ test('the page\'s keys give the presses the window gives', async () => {
     [keypad('Numpad0', 'Insert', 45), [], ['0 82']],
     ['Pause', ['Control'], ['0 0']],
   ];
-  const page = await browser.newPage();
-  await page.goto(`${site.address}key_echo.html`);
+  const page = await world.browser.newPage();
+  await page.goto(`${world.site.address}key_echo.html`);
   await page.waitForFunction(() => window.ready);
   const client = await page.createCDPSession();
   const problems = [];
@@ -222,21 +116,8 @@ test('the page\'s keys give the presses the window gives', async () => {
 });
 
 test('the bell is heard: a tone of about 800 Hz for a key the editor refuses', async () => {
-  const page = await browser.newPage();
-  // Every sound the page makes also goes to an analyser of the test's.
-  await page.evaluateOnNewDocument(() => {
-    const connect = AudioNode.prototype.connect;
-    window.analysers = [];
-    AudioNode.prototype.connect = function (target, ...rest) {
-      if (target instanceof AudioDestinationNode) {
-        const analyser = target.context.createAnalyser();
-        analyser.fftSize = 2048;
-        connect.call(this, analyser);
-        window.analysers.push(analyser);
-      }
-      return connect.call(this, target, ...rest);
-    };
-  });
+  const page = await world.browser.newPage();
+  await hear_sounds(page);
   let at_prompt = null;
   const prompted = new Promise((resolve) => {
     at_prompt = resolve;
@@ -245,28 +126,12 @@ test('the bell is heard: a tone of about 800 Hz for a key the editor refuses', a
   await page.evaluateOnNewDocument(() => {
     window.quombel_at_wait = () => window.quombel_test_wait();
   });
-  await page.goto(`${site.address}#time=${TIME}`);
+  await page.goto(`${world.site.address}#time=${TIME}`);
   await prompted;
   await page.keyboard.down('Alt');
   await page.keyboard.press('KeyX');  // an extended key the editor has no use for
   await page.keyboard.up('Alt');
-  const heard = await page.evaluate(async () => {
-    const loudest = { level: 0, hertz: 0 };
-    for (let tries = 0; tries < 400 && loudest.level < 0.05; ++tries) {
-      await new Promise((resolve) => setTimeout(resolve, 5));
-      for (const analyser of window.analysers) {
-        const wave = new Float32Array(analyser.fftSize);
-        analyser.getFloatTimeDomainData(wave);
-        const level = Math.max(...wave.map(Math.abs));
-        if (level <= loudest.level) continue;
-        const spectrum = new Float32Array(analyser.frequencyBinCount);
-        analyser.getFloatFrequencyData(spectrum);
-        const peak = spectrum.indexOf(Math.max(...spectrum));
-        Object.assign(loudest, { level, hertz: (peak * analyser.context.sampleRate) / analyser.fftSize });
-      }
-    }
-    return loudest;
-  });
+  const heard = await listen(page, 2000);
   await page.close();
   assert.ok(heard.level >= 0.05, `the loudest sound reached ${heard.level}`);
   assert.ok(Math.abs(heard.hertz - 800) < 60, `its strongest frequency is ${heard.hertz} Hz`);
@@ -349,15 +214,17 @@ test('in screen-saver mode the picture fills the page and the keys are ignored',
 });
 
 test('the link to a run replays it: the same picture each time', async () => {
-  // Typed with the clock's own time; the link names the time it was seeded with.
+  // Typed with the clock's own time, after an entry the dialogue rejects; the
+  // link names every entry and the time it was seeded with.
   // The canvas at a wait shows the picture of that wait or of one a frame
   // before, as the page paces its frames by the clock: each picture taken
   // must be one of the run's own, as the in-memory backend draws them.
+  const typed = ['x', '\r', ...DIALOGUE];
   const pictures = [];
   const { page, state } = await open_page('', {
     on_wait: async (page, n) => {
-      if (n <= DIALOGUE.length) return type(page, DIALOGUE[n - 1]);
-      if (n === DIALOGUE.length + 30) pictures.push(await canvas_pixels(page));
+      if (n <= typed.length) return type(page, typed[n - 1]);
+      if (n === typed.length + 30) pictures.push(await canvas_pixels(page));
     },
   });
   const link = await page.waitForFunction(() => {
@@ -366,7 +233,7 @@ test('the link to a run replays it: the same picture each time', async () => {
   }, { timeout: 20000 }).then((handle) => handle.jsonValue());
   while (pictures.length < 1) await new Promise((resolve) => setTimeout(resolve, 20));
   await page.close();
-  assert.match(link, /^#answers=3,1,1000,0&time=\d{1,2}:\d\d:\d\d\.\d\d$/);
+  assert.match(link, /^#answers=x,3,1,1000,0&time=\d{1,2}:\d\d:\d\d\.\d\d$/);
   for (let again = 0; again < 2; ++again) {
     const replay = await open_page(link.slice(1), {
       on_wait: async (page, n) => {
@@ -390,14 +257,8 @@ test('the link to a run replays it: the same picture each time', async () => {
   });
 });
 
-test('a page whose program or font cannot be fetched says so', async () => {
-  const cases = [
-    ['quombel.wasm', /^quombel stopped: /],
-    // The program stops as without a font on the desktop (Illegal function
-    // call, after a key), its reason the last line.
-    ['default8x16.psf.gz', /^the console font default8x16\.psf\.gz could not be fetched/],
-  ];
-  for (const [file, reason] of cases) {
+test('a page whose program cannot be fetched says so', async () => {
+  for (const [file, reason] of [['quombel.wasm', /^quombel stopped: /]]) {
     const { page, state } = await open_page(`time=${TIME}`, {
       prepare: async (page) => {
         await page.setRequestInterception(true);
@@ -418,7 +279,7 @@ test('a page whose program or font cannot be fetched says so', async () => {
 });
 
 test('drawing flat out, the page shows at most about 60 frames a second and takes keys', async () => {
-  const page = await browser.newPage();
+  const page = await world.browser.newPage();
   // The frames shown: the puts of one turn of the page's event loop are one.
   await page.evaluateOnNewDocument(() => {
     const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -443,7 +304,7 @@ test('drawing flat out, the page shows at most about 60 frames a second and take
     window.quombel_at_wait = () => window.quombel_test_wait();
   });
   // Speed 0: no wait at all until a key ends the drawing.
-  await page.goto(`${site.address}#answers=3,0,0,0&time=${TIME}`);
+  await page.goto(`${world.site.address}#answers=3,0,0,0&time=${TIME}`);
   await page.waitForFunction(() => window.frames_shown > 0);
   const before = await page.evaluate(() => [window.frames_shown, performance.now()]);
   await new Promise((resolve) => setTimeout(resolve, 2000));

@@ -1,13 +1,13 @@
 // The page's script where it needs no browser: its scale, the key records it
 // hands the program, the program's text, the line kept at the end, the font
-// unpacked, the sleeps keys end.
+// fetched and unpacked, the sleeps keys end, the address Run again starts.
 
 import assert from 'node:assert/strict';
 import { gzipSync } from 'node:zlib';
 import { test } from 'node:test';
 
-import { KeyQueue, cp437_text, gunzip, is_saver, key_record, largest_scale, message_line } from
-  '../../web/quombel.js';
+import { KeyQueue, again_address, cp437_text, fetch_font, gunzip, is_saver, key_record,
+  largest_scale, message_line } from '../../web/quombel.js';
 
 test('the scale is the largest whole factor that fits, at least 1', () => {
   for (const [width, height, scale] of [[640, 480, 1], [1279, 960, 1], [1280, 960, 2],
@@ -32,14 +32,42 @@ test('the program\'s text and the line kept at its end', () => {
   assert.ok(!is_saver('answers=saver'));
 });
 
+test('Run again starts the same address, after a refusal only its screen-saver mode', () => {
+  for (const [fragment, status, again] of [['answers=3&time=1:00:00', 0, 'answers=3&time=1:00:00'],
+    ['answers=1e30', 6, 'answers=1e30'], ['speed=3', 2, ''], ['saver&foo', 2, 'saver']]) {
+    assert.equal(again_address(fragment, status), again, fragment);
+  }
+});
+
 test('the font is unpacked, and refused when corrupt or larger than any console font', async () => {
   const font = Buffer.from('font bytes '.repeat(100));
-  assert.deepEqual(Buffer.from(await gunzip(gzipSync(font))), font);
+  assert.deepEqual(Buffer.from((await gunzip(gzipSync(font))).font), font);
   const corrupt = gzipSync(font);
   corrupt[20] ^= 0xFF;
-  assert.equal(await gunzip(corrupt), null);
-  assert.equal(await gunzip(gzipSync(Buffer.alloc((1 << 20) + 1))), null);
-  assert.equal((await gunzip(gzipSync(Buffer.alloc(1 << 20)))).length, 1 << 20);
+  assert.deepEqual(await gunzip(corrupt), { fault: 'it is not whole gzip' });
+  assert.deepEqual(await gunzip(gzipSync(Buffer.alloc((1 << 20) + 1))),
+    { fault: 'it unpacks to more than any console font' });
+  assert.equal((await gunzip(gzipSync(Buffer.alloc(1 << 20)))).font.length, 1 << 20);
+});
+
+test('the font fetched: packed or as the browser unpacked it, else why not', async () => {
+  const font = Buffer.from('font bytes '.repeat(100));
+  const answer = (status, body) => async () => new Response(body, { status });
+  const cases = [
+    [answer(200, gzipSync(font)), { font }],
+    [answer(200, font), { font }],
+    [answer(404, ''), { fault: 'could not be fetched beside the page: HTTP 404' }],
+    [async () => {
+      throw new TypeError('Failed to fetch');
+    }, { fault: 'could not be fetched beside the page: Failed to fetch' }],
+    [answer(200, gzipSync(font).subarray(0, 30)),
+      { fault: 'beside the page cannot be used: it is not whole gzip' }],
+  ];
+  for (const [fetch_file, expected] of cases) {
+    const got = await fetch_font(fetch_file);
+    if (got.font) got.font = Buffer.from(got.font);
+    assert.deepEqual(got, expected);
+  }
 });
 
 test('a key ends a sleep that wakes on keys, and only that one', async () => {
@@ -58,4 +86,8 @@ test('a key ends a sleep that wakes on keys, and only that one', async () => {
   assert.ok(Date.now() - before >= 50, 'the pause ended at the key');
   // A key already waiting ends a waking sleep at once.
   await keys.sleep(-1, true);
+  // Once closed, nothing waiting is kept, nor any key after.
+  keys.close();
+  keys.push(new Uint8Array([2]));
+  assert.equal(keys.take(), null);
 });

@@ -25,6 +25,12 @@ const TYPES = {
 // answers the server and its address. Every file it sends is counted in sent
 // (name: bytes), for the size figure.
 export async function serve(...folders) {
+  return serve_with({}, ...folders);
+}
+
+// The same, with headers of its own for the files of some endings, as
+// { '.gz': { 'Content-Encoding': 'gzip' } }.
+export async function serve_with(headers, ...folders) {
   const sent = {};
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1) ||
@@ -37,7 +43,7 @@ export async function serve(...folders) {
       if (!body) throw new Error('not found');
       sent[name] = body.length;
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] ?? 'text/plain',
-        'Cache-Control': 'no-store' });
+        'Cache-Control': 'no-store', ...headers[path.extname(name)] });
       response.end(body);
     } catch {
       response.writeHead(404);

@@ -2,23 +2,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/web/start/page_start.h"
 #include "demo/flow.h"
 #include "demo/options_run.h"
 #include "platform/web/browser/browser_platform.h"
 #include "platform/web/browser/page_imports.h"
-#include "platform/web/page_address.h"
 
 namespace {
 
 // The page offers the link to the run once its four answers are in.
 void offer_replay(const quombel::DialogueAnswers& dialogue) {
-  const std::vector<std::string> answers(dialogue.answers.begin(), dialogue.answers.end());
-  const std::string fragment = quombel::replay_fragment(answers, dialogue.seed);
-  quombel::page_replay(fragment.data(), static_cast<std::uint32_t>(fragment.size()));
+  const std::optional<std::string> fragment = quombel::replay_address(dialogue);
+  if (!fragment) return;
+  quombel::page_replay(fragment->data(), static_cast<std::uint32_t>(fragment->size()));
 }
 
 }  // namespace

@@ -53,17 +53,15 @@ std::string edit_line(Services& services, std::source_location site) {
   return session.entry.text;
 }
 
-Single input_number(Services& services, std::string_view prompt, std::string* typed,
+Single input_number(Services& services, std::string_view prompt, std::vector<std::string>* entries,
                     std::source_location site) {
   for (;;) {
     put_text(services, prompt);
     const std::string text = edit_line(services, site);
     new_line(services);
+    if (entries) entries->push_back(text);
     const ParseResult result = parse_number(text);
-    if (result.accepted) {
-      if (typed) *typed = text;
-      return result.value;
-    }
+    if (result.accepted) return result.value;
     // An entry refused with an error number shows its message first; one that
     // is simply not one number does not.
     if (result.error_number != 0) {

@@ -5,6 +5,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/numbers/single.h"
 #include "services/services.h"
@@ -32,9 +33,11 @@ std::string edit_line(Services& services,
                       std::source_location site = std::source_location::current());
 
 // Writes the prompt, reads an entry and answers its value; asks again with
-// "Redo from start" until the entry is one number. typed, when given, gets
-// the accepted entry as it was typed (the web page's link to the run names it).
-Single input_number(Services& services, std::string_view prompt, std::string* typed = nullptr,
+// "Redo from start" until the entry is one number. entries, when given, gets
+// each entry as it was typed, the rejected ones too, in order (the web page's
+// link to the run names them all, so that typing them again replays it).
+Single input_number(Services& services, std::string_view prompt,
+                    std::vector<std::string>* entries = nullptr,
                     std::source_location site = std::source_location::current());
 
 }  // namespace quombel

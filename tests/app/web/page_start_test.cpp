@@ -73,5 +73,24 @@ TEST(PageStart, AnAddressThatCannotBeTakenEndsTheRunAsABadCommandLine) {
   }
 }
 
+TEST(PageStart, AReplayLinkNamesEveryEntryOrIsNotOffered) {
+  struct Case {
+    std::vector<std::string> entries;
+    std::optional<std::string> address;
+  };
+  const std::vector<Case> cases = {
+      {{"x", "3", "1", "1000", "0"}, "answers=x,3,1,1000,0&time=9:05:00.25"},
+      {{"1E+99", " 5", "&H1F", "\x82", "-0"},
+       "answers=1E+99,%205,%26H1F,%C3%A9,-0&time=9:05:00.25"},
+      // The list has no way to name these: a link would replay another run.
+      {{"5,6", "3", "1", "1000", "0"}, std::nullopt},
+      {{"\x01", "3", "1", "1000", "0"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries[0]);
+    EXPECT_EQ(replay_address(DialogueAnswers{c.entries, TimeOfDay{9, 5, 0, 25}}), c.address);
+  }
+}
+
 }  // namespace
 }  // namespace quombel

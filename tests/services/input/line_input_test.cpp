@@ -34,13 +34,13 @@ TEST_F(LineInputTest, EmptyEntryIsZero) {
 
 TEST_F(LineInputTest, KeysTypedAfterEnterStayForTheNextReader) {
   press("5\r&H1F\rx");
-  std::string typed;
+  std::vector<std::string> typed;
   EXPECT_EQ(input_number(*services, "a", &typed), 5.0f);
-  EXPECT_EQ(typed, "5");
+  EXPECT_EQ(typed, std::vector<std::string>{"5"});
   EXPECT_EQ(platform.keys.size(), 6u);
-  // The accepted entry comes back as it was typed, not as its value.
+  // The entry comes back as it was typed, not as its value.
   EXPECT_EQ(input_number(*services, "b", &typed), 31.0f);
-  EXPECT_EQ(typed, "&H1F");
+  EXPECT_EQ(typed, (std::vector<std::string>{"5", "&H1F"}));
   EXPECT_EQ(inkey(*services), "x");
   EXPECT_EQ(row(1), "a5");
   EXPECT_EQ(row(2), "b&H1F");
@@ -64,9 +64,9 @@ TEST_F(LineInputTest, RejectedEntriesAreAskedAgainWithTheirReason) {
     locate(*services, 5, 1);
     press(c.entry);
     press("\r7\r");
-    std::string typed;
+    std::vector<std::string> typed;
     EXPECT_EQ(input_number(*services, "N-->", &typed), 7.0f);
-    EXPECT_EQ(typed, "7");  // the refused one not
+    EXPECT_EQ(typed, (std::vector<std::string>{c.entry, "7"}));  // the refused one too
     EXPECT_EQ(row(5), "N-->" + c.entry);
     EXPECT_EQ(row(6), "kept");
     int next = 7;

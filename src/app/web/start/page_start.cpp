@@ -11,4 +11,11 @@ PageStart decide_page_start(std::string_view fragment) {
   return start;
 }
 
+std::optional<std::string> replay_address(const DialogueAnswers& dialogue) {
+  std::string fragment = replay_fragment(dialogue.entries, dialogue.seed);
+  const PageStart again = decide_page_start(fragment);
+  if (!again.options.run || again.options.options.answers != dialogue.entries) return {};
+  return fragment;
+}
+
 }  // namespace quombel

@@ -5,8 +5,11 @@
 // meaning of the options (demo/) and the web backend's reading of the
 // address (platform/web/), which only the entry points may see together.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "demo/flow.h"
 #include "demo/options.h"
 
 namespace quombel {
@@ -23,5 +26,11 @@ struct PageStart {
 
 // fragment: the address after '#', without it.
 PageStart decide_page_start(std::string_view fragment);
+
+// The address after '#' of a link that replays a run whose dialogue went so:
+// its entries, to be typed again, and its seed. Nothing when the address
+// could not name them (an entry holding a comma or a control character),
+// rather than a link to another run.
+std::optional<std::string> replay_address(const DialogueAnswers& dialogue);
 
 }  // namespace quombel

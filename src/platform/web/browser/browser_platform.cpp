@@ -15,6 +15,7 @@ namespace quombel {
 namespace {
 
 constexpr std::size_t kKeyRecordCapacity = 256;
+constexpr std::uint32_t kFontFaultCapacity = 200;
 
 class BrowserPlatform : public RuntimePlatform {
  public:
@@ -53,7 +54,10 @@ class BrowserPlatform : public RuntimePlatform {
     std::vector<std::uint8_t> data(page_font_length());
     const std::string name(kConsoleFontName);
     if (data.empty()) {
-      reason = "the console font " + name + " could not be fetched beside the page";
+      char fault[kFontFaultCapacity];
+      const std::uint32_t length = page_font_fault(fault, kFontFaultCapacity);
+      reason = "the console font " + name + " " +
+               (length ? std::string(fault, length) : "could not be fetched beside the page");
       return false;
     }
     page_font_copy(data.data());

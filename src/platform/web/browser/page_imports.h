@@ -24,9 +24,13 @@ QUOMBEL_PAGE_IMPORT("address_length") std::uint32_t page_address_length();
 QUOMBEL_PAGE_IMPORT("address_copy") void page_address_copy(char* text);
 
 // The console font the page fetched and unpacked: its length (0 when it could
-// not), and the bytes copied to data.
+// not), and the bytes copied to data; when it has none, why, as the end of a
+// sentence that starts with the font's name, copied to text (at most capacity
+// bytes, their number answered).
 QUOMBEL_PAGE_IMPORT("font_length") std::uint32_t page_font_length();
 QUOMBEL_PAGE_IMPORT("font_copy") void page_font_copy(std::uint8_t* data);
+QUOMBEL_PAGE_IMPORT("font_fault")
+std::uint32_t page_font_fault(char* text, std::uint32_t capacity);
 
 // The monotonic clock, and the local time of day as hours, minutes, seconds
 // and hundredths.

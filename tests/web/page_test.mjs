@@ -1,0 +1,243 @@
+// The page around the program in headless Chromium: what it says in every
+// mode, its font, its bell, its controls by keyboard, the keys it keeps, and
+// a page at rest while nobody sees it.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { serve_with } from './harness.mjs';
+import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
+  start_pages, stop_pages, type, world } from './pages.mjs';
+
+const TIME = '10:42:07';
+const FONT = 'default8x16.psf.gz';
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+before(start_pages);
+after(stop_pages);
+
+// The message line's text while it can be seen in the page, else null.
+async function message_seen(page) {
+  return page.evaluate(() => {
+    const message = document.getElementById('message');
+    const box = message.getBoundingClientRect();
+    const inside = box.width > 0 && box.height > 0 && box.top >= 0 && box.bottom <= innerHeight;
+    return message.checkVisibility() && inside ? message.textContent : null;
+  });
+}
+
+// Waits until the message line can be seen saying what matches pattern.
+async function until_said(page, pattern) {
+  for (let tries = 0; tries < 200; ++tries) {
+    const seen = await message_seen(page);
+    if (seen !== null && pattern.test(seen)) return seen;
+    await pause(50);
+  }
+  return message_seen(page);
+}
+
+test('a refusal and a stop are said where they can be seen, in screen-saver mode too', async () => {
+  const cases = [
+    ['saver&foo', 2, /^quombel: the address item 'foo' is not answers=LIST/],
+    [`saver&answers=1e30&time=${TIME}`, 6, /^Overflow in module QUOMBEL/],
+    ['speed=3', 2, /^quombel: the address item 'speed=3' is not answers=LIST/],
+    [`answers=1000000,0,0,0&time=${TIME}`, 6, /^Overflow in module QUOMBEL/],
+  ];
+  for (const [address, status, reason] of cases) {
+    const { page, state } = await open_page(address, { on_wait: (page) => type(page, 'x') });
+    const end = await ended(page);
+    const seen = await until_said(page, reason);
+    await page.close();
+    assert.deepEqual(state.failures, [], address);
+    assert.equal(end.status, status, address);
+    assert.match(seen ?? '(not seen)', reason, address);
+  }
+});
+
+test('a missing or unusable font is said at once, with its reason', async () => {
+  const name = FONT.replaceAll('.', '\\.');
+  const cases = [
+    ['missing', (request) => request.respond({ status: 404, body: '' }),
+      new RegExp(`^the console font ${name} could not be fetched beside the page: HTTP 404$`)],
+    ['cut off', (request) => request.abort(),
+      new RegExp(`^the console font ${name} could not be fetched beside the page: .+`)],
+    ['corrupt', (request) => request.respond({ status: 200, contentType: 'application/gzip',
+      body: Buffer.from([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3, 1, 2, 3, 4, 5]) }),
+    new RegExp(`^the console font ${name} beside the page cannot be used: it is not whole gzip$`)],
+  ];
+  for (const [what, answer, reason] of cases) {
+    let quitting = false;
+    const { page, state } = await open_page(`time=${TIME}`, {
+      on_wait: (page) => (quitting ? type(page, 'x') : null),
+      prepare: async (page) => {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+          if (request.url().endsWith(`/${FONT}`)) answer(request);
+          else request.continue();
+        });
+      },
+    });
+    // Said before any key, while the program waits for one.
+    const seen = await until_said(page, reason);
+    const waiting = await page.evaluate(() => document.body.dataset.status === undefined);
+    quitting = true;
+    await type(page, 'x');
+    const end = await ended(page);
+    await page.close();
+    assert.deepEqual(state.failures, [], what);
+    assert.match(seen ?? '(not seen)', reason, what);
+    assert.ok(waiting, `${what}: said only once the run had ended`);
+    assert.notEqual(end.status, 0, what);
+    assert.match(end.message, reason, what);
+  }
+});
+
+test('a font the server sent packed for the browser to unpack is used as it is', async () => {
+  const site = await serve_with({ '.gz': { 'Content-Encoding': 'gzip' } },
+    process.env.QUOMBEL_SITE);
+  try {
+    const [expected] = memory_pictures(`time=${TIME}`, ['']);
+    let problem = 'no wait';
+    const { page, state } = await open_page(`time=${TIME}`, {
+      site,
+      on_wait: async (page, n) => {
+        if (n === 1) problem = difference(await canvas_pixels(page), 640, expected, 1);
+      },
+    });
+    while (state.waits < 1) await pause(20);
+    await page.close();
+    assert.deepEqual(state.failures, []);
+    assert.equal(problem, null);
+  } finally {
+    site.server.close();
+  }
+});
+
+test('a burst of bells rings at most twice over, never louder than one', async () => {
+  let hearing = null;
+  const { page, state } = await open_page(`time=${TIME}`, {
+    prepare: hear_sounds,
+    on_wait: async (page, n) => {
+      if (n !== 1) return;
+      hearing = listen(page, 2500);
+      // Extended keys the editor has no use for, each a bell, all at once.
+      await page.keyboard.down('Alt');
+      for (let i = 0; i < 60; ++i) await page.keyboard.press('KeyX');
+      await page.keyboard.up('Alt');
+    },
+  });
+  while (!hearing) await pause(20);
+  const heard = await hearing;
+  await page.close();
+  assert.deepEqual(state.failures, []);
+  assert.ok(heard.level >= 0.1, `the loudest sound reached ${heard.level}`);
+  assert.ok(heard.level <= 0.16, `the burst reached ${heard.level}, past one bell's 0.15`);
+  assert.ok(heard.last - heard.first < 450, `it sounded for ${heard.last - heard.first} ms`);
+});
+
+test('the page\'s controls are reached and used by keyboard; Run again is not refused', async () => {
+  const runs = [
+    // [address, keys at each wait, the address Run again starts].
+    ['speed=3', [], ''],
+    ['saver&foo', [], 'saver'],
+    [`answers=3,1,1000,0&time=${TIME}`, ['q', 'x'], `answers=3,1,1000,0&time=${TIME}`],
+  ];
+  for (const [address, keys, next] of runs) {
+    const { page, state } = await open_page(address, {
+      on_wait: (page, n) => (n <= keys.length ? type(page, keys[n - 1]) : null),
+    });
+    await ended(page);
+    const waits = state.waits;
+    const reached = [];
+    for (let i = 0; i < 8 && reached.at(-1) !== 'again'; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.ok(reached.includes('full'), `${address}: Tab reached ${reached}`);
+    assert.equal(reached.at(-1), 'again', `${address}: Tab reached ${reached}`);
+    await page.keyboard.press('Enter');
+    // The new run's first wait.
+    for (let tries = 0; tries < 200 && state.waits === waits; ++tries) await pause(50);
+    const now = await page.evaluate(() => ({ hash: location.hash,
+      running: document.body.dataset.status === undefined }));
+    await page.close();
+    assert.deepEqual(state.failures, [], address);
+    assert.ok(state.waits > waits, `${address}: Run again started nothing`);
+    assert.deepEqual(now, { hash: next ? `#${next}` : '', running: true }, address);
+  }
+});
+
+// The page's script heap in bytes, after a collection.
+async function heap_used(client) {
+  await client.send('HeapProfiler.collectGarbage');
+  return (await client.send('Runtime.getHeapUsage')).usedSize;
+}
+
+test('keys the program will not read are not kept', async () => {
+  // [address, until: whether the page is where the keys come].
+  const cases = [
+    ['speed=3', (page, state) => page.evaluate(() => document.body.dataset.status !== undefined)],
+    [`saver&time=${TIME}`, (page, state) => state.waits >= 3],
+  ];
+  for (const [address, until] of cases) {
+    const { page, state } = await open_page(address);
+    while (!(await until(page, state))) await pause(20);
+    const client = await page.createCDPSession();
+    const before = await heap_used(client);
+    await page.evaluate(() => {
+      for (let i = 0; i < 300000; ++i) {
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', code: 'KeyA' }));
+      }
+    });
+    const grown = (await heap_used(client)) - before;
+    await page.close();
+    assert.deepEqual(state.failures, [], address);
+    assert.ok(grown < 3e6, `${address}: 300000 keys took ${(grown / 1e6).toFixed(1)} MB`);
+  }
+});
+
+test('a page nobody sees rests, and goes on when seen; its listeners stay as many', async () => {
+  let quitting = false;
+  const { page, state } = await open_page(`answers=3,0,0,0&time=${TIME}`, {
+    prepare: (page) => page.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      window.puts = 0;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.puts += 1;
+        return put.apply(this, args);
+      };
+    }),
+    on_wait: (page) => (quitting ? type(page, 'x') : null),
+  });
+  const puts = () => page.evaluate(() => window.puts);
+  const client = await page.createCDPSession();
+  const listeners = async () => (await client.send('Memory.getDOMCounters')).jsEventListeners;
+  // Drawing flat out at speed 0.
+  while ((await puts()) === 0) await pause(20);
+  const listening = await listeners();
+  await pause(2000);
+  const listening_later = await listeners();
+  const other = await world.browser.newPage();
+  await other.bringToFront();
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await pause(300);
+  const hidden_puts = await puts();
+  await pause(1500);
+  const hidden_puts_later = await puts();
+  await page.bringToFront();
+  await other.close();
+  const seen_puts = await puts();
+  for (let tries = 0; tries < 100 && (await puts()) === seen_puts; ++tries) await pause(20);
+  const seen_puts_later = await puts();
+  quitting = true;
+  await page.keyboard.press('q');
+  const end = await ended(page);
+  await page.close();
+  assert.deepEqual(state.failures, []);
+  assert.ok(listening_later - listening <= 5, `listeners ${listening}, then ${listening_later}`);
+  assert.equal(hidden, 'hidden');
+  assert.ok(hidden_puts_later - hidden_puts <= 1,
+    `${hidden_puts_later - hidden_puts} puts while hidden`);
+  assert.ok(seen_puts_later > seen_puts, 'the drawing did not go on when seen again');
+  assert.equal(end.status, 0);
+});
