@@ -155,25 +155,28 @@ void show_drawing(benchmark::State& state, bool recorded) {
   if (!shown.open(state, 1)) return;
   char path[] = "/tmp/quombel-bench-XXXXXX";
   close(mkstemp(path));
-  GifRecording recording;
+  Recorder recorder;
   MonotonicTime time = std::chrono::steady_clock::now();
   const auto restart = [&] {
-    finish_recording(recording, time);
+    finish_recorder(recorder, time);
     std::string reason;
-    if (!start_recording(recording, path, reason)) {
+    if (!start_recorder(recorder, path, reason)) {
       state.SkipWithError(reason.c_str());
       return false;
     }
     // The first frame, always the whole picture.
-    return record_frame(recording, shown.window.source, 0, kPictureHeight, time, reason);
+    return hand_frame(recorder, shown.window.source, 0, kPictureHeight, time, reason);
   };
   if (recorded) {
     if (!restart()) return;
-    shown.window.recording = &recording;
+    shown.window.recording = &recorder;
   }
   int frame = 0;
   for (auto _ : state) {
     if (++frame % kFramesPerFile == 0 && recorded) {
+      // The encoder's work for the frames shown so far is counted too.
+      std::string reason;
+      settle_recorder(recorder, reason);
       state.PauseTiming();
       const bool restarted = restart();
       state.ResumeTiming();
@@ -188,7 +191,7 @@ void show_drawing(benchmark::State& state, bool recorded) {
     refresh_window(shown.window, time, Refresh::at_once);
   }
   shown.window.recording = nullptr;
-  finish_recording(recording, time);
+  finish_recorder(recorder, time);
   unlink(path);
 }
 

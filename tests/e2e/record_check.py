@@ -11,12 +11,13 @@ read back by GIF_PICTURE (giflib):
   the in-memory backend drew it, pixel for pixel;
 - at scale 2, ended by SIGTERM while the drawing waits, and at scale 1 with
   the display lost there (its X server ends): the last frame is the drawing;
-- with a file that may not grow past a few kilobytes, as on a disk that
-  fills: one line on standard error, the run goes on to its end, and the file
+- with a file that may not grow past a few kilobytes (SIGXFSZ left to end
+  the process, as a shell's limit leaves it), as on a disk that fills: one line on standard error, the run goes on to its end, and the file
   holds the frames before;
 - as a screen saver on the root window, ended by SIGTERM: a whole recording;
 - with a file that cannot be written: one line and status 2, before a
-  display is even looked for.
+  display is even looked for; with no display, a file that was there (or a
+  link to one) stays as it was.
 
 Skipped (status 77) as picture_check.py is.
 """
@@ -152,7 +153,8 @@ def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clo
 
 def file_limit(size):
     def limit():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        # As a shell's limit leaves it: the signal that would end the process.
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
     return limit
 
@@ -185,11 +187,33 @@ def refused(program, folder):
     path = os.path.join(folder, "missing", "run.gif")
     env = dict(os.environ)
     env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
     done = subprocess.run([program, f"--record={path}"], stdin=subprocess.DEVNULL,
                           capture_output=True, text=True, env=env, timeout=20)
     check(done.returncode == 2 and
           done.stderr == f"quombel: --record: cannot write '{path}': No such file or directory\n",
           f"a file that cannot be written is refused first ({done.returncode}, {done.stderr!r})")
+    # With no display nothing is recorded: a file that was there, and a link
+    # to it, stay as they were.
+    kept_folder = os.path.join(folder, "kept")
+    os.mkdir(kept_folder)
+    notes = os.path.join(kept_folder, "notes.txt")
+    link = os.path.join(kept_folder, "notes-link")
+    with open(notes, "w") as file:
+        file.write("an older file\n")
+    os.symlink("notes.txt", link)
+    for name in (notes, link):
+        done = subprocess.run([program, f"--record={name}", "-a", "3,0,0,0"],
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
+                              timeout=20)
+        kept = None
+        if os.path.exists(notes):
+            with open(notes) as file:
+                kept = file.read()
+        check(done.returncode == 5 and kept == "an older file\n" and os.path.islink(link) and
+              sorted(os.listdir(kept_folder)) == ["notes-link", "notes.txt"],
+              f"with no display, --record={os.path.basename(name)} leaves what was there "
+              f"({done.returncode}, {kept!r}, {sorted(os.listdir(kept_folder))})")
 
 
 def main():

@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
   }
   const auto make_platform = [&options]() -> quombel::MadePlatform {
     // A recording that cannot be made is refused before anything opens too.
-    std::unique_ptr<quombel::GifRecording> recording;
+    std::unique_ptr<quombel::Recorder> recording;
     if (const std::string& path = options.options.record; !path.empty()) {
-      recording = std::make_unique<quombel::GifRecording>();
+      recording = std::make_unique<quombel::Recorder>();
       std::string reason;
-      if (!quombel::start_recording(*recording, path, reason)) {
+      if (!quombel::start_recorder(*recording, path, reason)) {
         const std::string line =
             "quombel: --record: cannot write " + quombel::quoted_word(path) + ": " + reason + "\n";
         std::fputs(line.c_str(), stderr);

@@ -48,7 +48,7 @@ Terminal terminal_for(bool saver) {
 
 class DesktopPlatform : public RuntimePlatform {
  public:
-  DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<GifRecording> recording)
+  DesktopPlatform(const WindowPlacement& placement, std::unique_ptr<Recorder> recording)
       : RuntimePlatform(RuntimeWays{.saver = is_screen_saver(placement)}),
         placement_(placement),
         saver_(is_screen_saver(placement)),
@@ -203,16 +203,18 @@ class DesktopPlatform : public RuntimePlatform {
 
   void shut_down() {
     close_display();
-    if (recording_) finish_recording(*recording_, now());
+    // A recording that stopped with its last frames says so as the run ends.
+    const bool stopped = recording_ && finish_recorder(*recording_, now());
     close_bell(bell_);
     restore_console();
+    if (stopped) write_all(STDERR_FILENO, recording_->stop_line + "\n");
     if (SDL_WasInit(0) != 0) SDL_Quit();
   }
 
   WindowPlacement placement_;
   bool saver_ = false;
   Terminal terminal_;
-  std::unique_ptr<GifRecording> recording_;
+  std::unique_ptr<Recorder> recording_;
   SignalWatch signals_;
   SdlWindow window_;
   EventBridge bridge_;
@@ -223,7 +225,7 @@ class DesktopPlatform : public RuntimePlatform {
 }  // namespace
 
 std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement,
-                                                std::unique_ptr<GifRecording> recording) {
+                                                std::unique_ptr<Recorder> recording) {
   return std::make_unique<DesktopPlatform>(placement, std::move(recording));
 }
 

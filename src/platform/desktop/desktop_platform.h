@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/record/gif_recording.h"
+#include "platform/record/recorder.h"
 #include "platform/window_kind.h"
 
 namespace quombel {
@@ -33,8 +33,8 @@ namespace quombel {
 // leaves the terminal and standard input alone, takes no keys (the saver
 // owns the keyboard), and its text goes to the window, where no one answers. Each
 // frame the window shows goes into the recording, when one is given (see
-// start_recording); it is finished as the platform shuts down.
+// start_recorder); it is finished as the platform shuts down.
 std::unique_ptr<Platform> make_desktop_platform(const WindowPlacement& placement = {},
-                                                std::unique_ptr<GifRecording> recording = {});
+                                                std::unique_ptr<Recorder> recording = {});
 
 }  // namespace quombel

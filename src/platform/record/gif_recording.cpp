@@ -1,8 +1,7 @@
 #include "platform/record/gif_recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +51,7 @@ bool write_delay(const GifRecording& recording, long long delay) {
   const auto value = static_cast<unsigned>(std::clamp<long long>(delay, 0, kLongestFrameDelay));
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
                                  static_cast<std::uint8_t>(value >> 8)};
-  return write_at(recording.fd, bytes, 2, recording.last_offset + kDelayPlace);
+  return write_at(recording.file.fd, bytes, 2, recording.last_offset + kDelayPlace);
 }
 
 // The header, the screen with the palette, and the block that makes the
@@ -142,21 +141,32 @@ bool stop(GifRecording& recording, long long offset, int error, std::string& rea
   reason = "the recording to " + quoted_word(recording.path) + " stopped: " + why +
            "; the frames before are kept";
   recording.stopped = true;
-  if (write_at(recording.fd, &kGifEnd, 1, offset)) {
-    [[maybe_unused]] const int cut = ftruncate(recording.fd, offset + 1);
+  if (write_at(recording.file.fd, &kGifEnd, 1, offset)) {
+    [[maybe_unused]] const int cut = ftruncate(recording.file.fd, offset + 1);
   }
   return false;
 }
 
-bool record_first_frame(GifRecording& recording, const DisplaySource& source, MonotonicTime time,
+// Copies rect's rows, one after another in pixels, into the canvas.
+void paint(GifRecording& recording, const ScreenRect& rect, const std::uint8_t* pixels) {
+  const auto width = static_cast<std::size_t>(rect.width);
+  for_each_row(rect, [&](std::size_t at) {
+    std::memcpy(recording.canvas.data() + at, pixels, width);
+    pixels += width;
+  });
+}
+
+bool record_first_frame(GifRecording& recording, const std::uint8_t* pixels,
+                        const std::array<Rgb, 16>& palette, MonotonicTime time,
                         std::string& reason) {
-  std::memcpy(recording.canvas.data(), source.attributes, kPictureBytes);
-  recording.bytes.clear();
   const ScreenRect whole{0, 0, kPictureWidth, kPictureHeight};
-  if (!begin_gif(recording, source.palette)) return stop(recording, 0, 0, reason);
+  paint(recording, whole, pixels);
+  recording.bytes.clear();
+  if (!begin_gif(recording, palette)) return stop(recording, 0, 0, reason);
   const auto offset = static_cast<long long>(recording.bytes.size());
   if (!encode_frame(recording, whole, true)) return stop(recording, 0, 0, reason);
-  if (!write_at(recording.fd, recording.bytes.data(), recording.bytes.size(), 0)) {
+  if (!write_at(recording.file.fd, recording.bytes.data(), recording.bytes.size(), 0) ||
+      !put_record_file_in_place(recording.file)) {
     return stop(recording, 0, errno, reason);
   }
   recording.first_time = time;
@@ -171,21 +181,12 @@ bool record_first_frame(GifRecording& recording, const DisplaySource& source, Mo
 }  // namespace
 
 bool start_recording(GifRecording& recording, const std::string& path, std::string& reason) {
-  // Not blocking, so that a pipe with no reader is refused rather than waited for.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  if (lseek(fd, 0, SEEK_SET) < 0) {
-    reason = "not a file that can be written in place";
-    close(fd);
-    return false;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   recording = GifRecording{};
+  if (!open_record_file(recording.file, path, reason)) return false;
+  // A write past the limit then fails with EFBIG, which stops the recording
+  // as a full disk does.
+  signal(SIGXFSZ, SIG_IGN);
   recording.path = path;
-  recording.fd = fd;
   recording.canvas.assign(kPictureBytes, 0);
   recording.before.assign(kPictureBytes, 0);
   recording.row.assign(kPictureWidth, 0);
@@ -194,10 +195,10 @@ bool start_recording(GifRecording& recording, const std::string& path, std::stri
   return true;
 }
 
-bool record_frame(GifRecording& recording, const DisplaySource& source, int first_row, int end_row,
-                  MonotonicTime time, std::string& reason) {
-  if (recording.fd < 0 || recording.stopped) return true;
-  if (recording.frames == 0) return record_first_frame(recording, source, time, reason);
+bool record_change(GifRecording& recording, const ScreenRect& changed, const std::uint8_t* pixels,
+                   const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason) {
+  if (recording.file.fd < 0 || recording.stopped) return true;
+  if (recording.frames == 0) return record_first_frame(recording, pixels, palette, time, reason);
   const long long now = hundredths(recording.first_time, time);
   // Too soon after the last frame: written again in its place, holding both changes.
   const bool joined = now - recording.last_time < kShortestFrameDelay;
@@ -209,23 +210,22 @@ bool record_frame(GifRecording& recording, const DisplaySource& source, int firs
                   static_cast<std::size_t>(last.width));
     });
   }
-  const ScreenRect changed =
-      take_changed_rect(source.attributes, recording.canvas.data(), first_row, end_row);
   if (is_empty(changed)) return true;
+  paint(recording, changed, pixels);
   const long long offset = joined ? recording.last_offset : recording.end_offset;
   const ScreenRect rect = joined ? unite(last, changed) : changed;
   recording.bytes.clear();
   // The first frame, with nothing under it, stays opaque when joined to.
   const bool first = joined && recording.frames == 1;
   if (!encode_frame(recording, rect, first)) return stop(recording, offset, 0, reason);
-  if (!write_at(recording.fd, recording.bytes.data(), recording.bytes.size(), offset)) {
+  if (!write_at(recording.file.fd, recording.bytes.data(), recording.bytes.size(), offset)) {
     const int error = errno;
     if (!joined) write_delay(recording, now - recording.last_time);
     return stop(recording, offset, error, reason);
   }
   const long long end = offset + static_cast<long long>(recording.bytes.size()) - 1;
   // A joined frame that came out shorter leaves the old one's tail behind.
-  if (end < recording.end_offset && ftruncate(recording.fd, end + 1) != 0) {
+  if (end < recording.end_offset && ftruncate(recording.file.fd, end + 1) != 0) {
     return stop(recording, offset, errno, reason);
   }
   if (!joined) {
@@ -242,7 +242,7 @@ bool record_frame(GifRecording& recording, const DisplaySource& source, int firs
 }
 
 void finish_recording(GifRecording& recording, MonotonicTime end) {
-  if (recording.fd < 0) return;
+  if (recording.file.fd < 0) return;
   if (recording.frames > 0 && !recording.stopped) {
     const long long shown = hundredths(recording.first_time, end) - recording.last_time;
     write_delay(recording, std::max<long long>(shown, kShortestFrameDelay));
@@ -253,13 +253,7 @@ void finish_recording(GifRecording& recording, MonotonicTime end) {
     EGifCloseFile(recording.gif, &error);
     recording.gif = nullptr;
   }
-  struct stat file {};
-  const bool remove =
-      recording.frames == 0 && fstat(recording.fd, &file) == 0 && S_ISREG(file.st_mode);
-  close(recording.fd);
-  recording.fd = -1;
-  // A file with no frame would not be a picture at all.
-  if (remove) unlink(recording.path.c_str());
+  close_record_file(recording.file);
 }
 
 }  // namespace quombel

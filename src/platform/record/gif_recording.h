@@ -7,7 +7,9 @@
 // frames draw a few lines across much of the picture.
 // Each frame goes to the file as it is recorded, followed by the GIF's end, so
 // that the file is a whole GIF holding every frame recorded however the run
-// ends; the delay of the frame before it is set in place then.
+// ends; the delay of the frame before it is set in place then. The file is
+// a new one until its first frame is whole (see record_file.h).
+// These operations are the encoder's; recorder.h runs them beside the drawing.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/record/changed_rect.h"
+#include "platform/record/record_file.h"
 
 struct GifFileType;
 
@@ -27,8 +30,8 @@ inline constexpr int kShortestFrameDelay = 2;
 inline constexpr int kLongestFrameDelay = 65535;
 
 struct GifRecording {
-  std::string path;
-  int fd = -1;
+  std::string path;  // as it was named, for the line that says the recording stopped
+  RecordFile file;
   GifFileType* gif = nullptr;        // the encoder, from the first frame on
   std::vector<std::uint8_t> canvas;  // the picture as last recorded
   std::vector<std::uint8_t> before;  // the picture as the last frame found it
@@ -43,22 +46,24 @@ struct GifRecording {
   bool stopped = false;  // by a failed write: nothing more is recorded
 };
 
-// Creates or empties the file at path for the recording. False with a
-// one-line reason when it cannot be written, or not in place (a pipe, a
-// terminal); nothing is then left open.
+// Opens a file for the recording named path (see open_record_file), and
+// sees to it that a file-size limit fails a write, as a full disk does,
+// rather than ending the process. False with a one-line reason when it
+// cannot be written, or not in place; nothing is then left open or made.
 bool start_recording(GifRecording& recording, const std::string& path, std::string& reason);
 
-// Records the picture of source as shown at time, where only rows first_row
-// to end_row - 1 may have changed since the last call: a frame of the
-// rectangle that changed, none when nothing did; one shown less than
-// kShortestFrameDelay after the last is joined to it. False, with a one-line
-// reason, when a write fails: the recording stops there, and the file keeps
-// the frames written before.
-bool record_frame(GifRecording& recording, const DisplaySource& source, int first_row, int end_row,
-                  MonotonicTime time, std::string& reason);
+// Records the picture as shown at time, where only rect changed since the
+// last call and now holds pixels (its rows one after another); the first
+// call's rect is the whole picture, which palette colours. A frame shown less
+// than kShortestFrameDelay after the last is joined to it. False, with a
+// one-line reason, when a write fails: the recording stops there, and the
+// file keeps the frames written before.
+bool record_change(GifRecording& recording, const ScreenRect& rect, const std::uint8_t* pixels,
+                   const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason);
 
 // Sets the last frame's delay to last until end and closes the file; a
-// recording that holds no frame removes its file. Does nothing once finished.
+// recording that holds no frame leaves what was at its name as it was. Does
+// nothing once finished. Allocates nothing.
 void finish_recording(GifRecording& recording, MonotonicTime end);
 
 }  // namespace quombel

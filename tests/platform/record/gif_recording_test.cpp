@@ -1,4 +1,4 @@
-#include "platform/record/gif_recording.h"
+#include "platform/record/recorder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -78,12 +80,12 @@ Decoded decode(const std::filesystem::path& path) {
 // A recording started into a file of its own, of a picture of its own.
 class GifRecordingTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(start_recording(recording, path, reason)) << reason; }
-  void TearDown() override { finish_recording(recording, shown.at(0)); }
+  void SetUp() override { ASSERT_TRUE(start_recorder(recording, path, reason)) << reason; }
+  void TearDown() override { finish_recorder(recording, shown.at(0)); }
 
   Folder folder;
   std::filesystem::path path = folder.path / "run.gif";
-  GifRecording recording;
+  Recorder recording;
   std::string reason;
   Shown shown;
 };
@@ -127,10 +129,10 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleAndTheFileIsWholeAfterEac
     shown.fill(step.fill.x, step.fill.y, step.fill.width, step.fill.height, step.colour);
     if (step.ms == 450) stripes(15, 0);
     if (step.ms == 500) stripes(16, 1);
-    ASSERT_TRUE(
-        record_frame(recording, shown.source(), 0, kPictureHeight, shown.at(step.ms), reason))
+    ASSERT_TRUE(hand_frame(recording, shown.source(), 0, kPictureHeight, shown.at(step.ms), reason))
         << reason;
     if (step.frame) ++frames;
+    ASSERT_TRUE(settle_recorder(recording, reason)) << reason;
     const Decoded decoded = decode(path);
     ASSERT_EQ(decoded.file.fault, "") << "after the frame at " << step.ms << " ms";
     ASSERT_EQ(decoded.file.frames, frames);
@@ -141,7 +143,7 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleAndTheFileIsWholeAfterEac
     }
     EXPECT_EQ(decoded.last, shown.picture) << "at " << step.ms << " ms";
   }
-  finish_recording(recording, shown.at(1000));
+  finish_recorder(recording, shown.at(1000));
 
   const Decoded decoded = decode(path);
   ASSERT_EQ(decoded.file.fault, "");
@@ -169,8 +171,9 @@ TEST_F(GifRecordingTest, EachFrameIsTheChangedRectangleAndTheFileIsWholeAfterEac
 
 TEST_F(GifRecordingTest, FramesTooCloseAreJoinedAndTheTimeLineKeepsItsHundredths) {
   const auto frame_at = [&](int ms, int first_row, int end_row) {
-    ASSERT_TRUE(record_frame(recording, shown.source(), first_row, end_row, shown.at(ms), reason))
+    ASSERT_TRUE(hand_frame(recording, shown.source(), first_row, end_row, shown.at(ms), reason))
         << reason;
+    ASSERT_TRUE(settle_recorder(recording, reason)) << reason;
   };
   frame_at(0, 0, 480);
   shown.fill(300, 300, 1, 1, 8);
@@ -195,7 +198,7 @@ TEST_F(GifRecordingTest, FramesTooCloseAreJoinedAndTheTimeLineKeepsItsHundredths
   // Rows outside the range given are not looked at.
   shown.fill(0, 470, 3, 3, 3);
   frame_at(52, 0, 470);
-  finish_recording(recording, shown.at(60));
+  finish_recorder(recording, shown.at(60));
 
   const Decoded decoded = decode(path);
   ASSERT_EQ(decoded.file.fault, "");
@@ -213,6 +216,32 @@ TEST_F(GifRecordingTest, FramesTooCloseAreJoinedAndTheTimeLineKeepsItsHundredths
   EXPECT_EQ(decoded.last, expected);
 }
 
+constexpr char kPipeReason[] = "a pipe, which a recording cannot be written back into";
+constexpr char kStandardOutputReason[] =
+    "standard output carries the program's text; ./- names a file called -";
+
+// Frames handed far faster than they are encoded (noise, 100 ms apart) all
+// reach the file, in order: the drawing waits for room rather than a frame
+// being dropped.
+TEST_F(GifRecordingTest, NoFrameHandedIsDroppedWhenTheEncoderFallsBehind) {
+  std::mt19937 random(9);
+  std::vector<Picture> handed;
+  for (int frame = 0; frame < 3 * kQueuedFrames + 2; ++frame) {
+    for (int i = 0; i < 50'000; ++i) {
+      shown.picture[random() % kPictureBytes] = static_cast<std::uint8_t>(random() & 15);
+    }
+    handed.push_back(shown.picture);
+    ASSERT_TRUE(hand_frame(recording, shown.source(), 0, 480, shown.at(frame * 100), reason));
+  }
+  finish_recorder(recording, shown.at(10'000));
+  std::vector<Picture> recorded;
+  const GifFile file =
+      read_gif(path, [&](const GifFrame&, const Picture& picture) { recorded.push_back(picture); });
+  ASSERT_EQ(file.fault, "");
+  ASSERT_EQ(recorded.size(), handed.size());
+  EXPECT_TRUE(recorded == handed);
+}
+
 TEST(GifRecording, RefusesWhatCannotBeWrittenInPlaceAndLeavesNothingOpen) {
   Folder folder;
   const auto fifo = folder.path / "fifo";
@@ -228,15 +257,16 @@ TEST(GifRecording, RefusesWhatCannotBeWrittenInPlaceAndLeavesNothingOpen) {
   const std::vector<Case> cases = {
       {folder.path / "missing" / "run.gif", "No such file or directory"},
       {folder.path, "Is a directory"},
-      {fifo, "No such device or address"},
-      {read_fifo, "not a file that can be written in place"},
+      {fifo, kPipeReason},
+      {read_fifo, kPipeReason},
+      {"-", kStandardOutputReason},
   };
   const int next_fd = dup(0);
   close(next_fd);
   for (const Case& c : cases) {
-    GifRecording recording;
+    Recorder recording;
     std::string reason;
-    EXPECT_FALSE(start_recording(recording, c.path, reason)) << c.path;
+    EXPECT_FALSE(start_recorder(recording, c.path, reason)) << c.path;
     EXPECT_EQ(reason, c.reason) << c.path;
     const int fd = dup(0);
     EXPECT_EQ(fd, next_fd) << c.path << ": no file left open";
@@ -245,29 +275,124 @@ TEST(GifRecording, RefusesWhatCannotBeWrittenInPlaceAndLeavesNothingOpen) {
   close(reader);
 }
 
-TEST(GifRecording, OneWithNoFrameLeavesNoFileAndAnOldFileIsReplaced) {
-  Folder folder;
-  const auto path = folder.path / "run.gif";
-  std::ofstream(path) << "an older file";
-  GifRecording recording;
-  std::string reason;
-  ASSERT_TRUE(start_recording(recording, path, reason)) << reason;
-  EXPECT_EQ(std::filesystem::file_size(path), 0u);
-  finish_recording(recording, MonotonicTime{});
-  EXPECT_FALSE(std::filesystem::exists(path));
-  finish_recording(recording, MonotonicTime{});  // once finished, nothing more
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// A file that may grow only so far, as a disk that fills: SIGXFSZ ignored, a
-// write beyond the limit fails with EFBIG.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What was at the path before stays as it was until a first frame is whole,
+// and for good when none is: a file, a link and the file it leads to, or
+// nothing at all.
+TEST(GifRecording, OneWithNoFrameLeavesWhatWasThere) {
+  struct Case {
+    std::string name;
+    bool file;  // a file named notes.txt is there
+    bool link;  // the recording goes through a link to it
+  };
+  for (const Case& c : std::vector<Case>{
+           {"nothing", false, false}, {"a file", true, false}, {"a link to a file", true, true}}) {
+    Folder folder;
+    const auto notes = folder.path / "notes.txt";
+    if (c.file) std::ofstream(notes) << "an older file";
+    if (c.link) std::filesystem::create_symlink("notes.txt", folder.path / "link");
+    const std::vector<std::string> before = names_in(folder.path);
+    const auto path = c.link ? folder.path / "link" : notes;
+    Recorder recording;
+    std::string reason;
+    ASSERT_TRUE(start_recorder(recording, path, reason)) << c.name << ": " << reason;
+    if (c.file) {
+      EXPECT_EQ(contents(notes), "an older file") << c.name << ", started";
+    }
+    finish_recorder(recording, MonotonicTime{});
+    finish_recorder(recording, MonotonicTime{});  // once finished, nothing more
+    EXPECT_EQ(names_in(folder.path), before) << c.name;
+    if (c.file) {
+      EXPECT_EQ(contents(notes), "an older file") << c.name;
+    }
+    if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(folder.path / "link")) << c.name;
+    }
+  }
+}
+
+// Two runs recording to one name each leave a whole recording, the one whose
+// first frame came later in place; through a link, the file it leads to is
+// replaced.
+TEST(GifRecording, TwoRecordingsToOneNameEachStayWhole) {
+  for (const bool through_link : {false, true}) {
+    Folder folder;
+    const auto target = folder.path / "run.gif";
+    std::ofstream(target) << "an older file";
+    const auto path = through_link ? folder.path / "link" : target;
+    if (through_link) std::filesystem::create_symlink("run.gif", path);
+    Shown first;
+    Shown second;
+    Recorder one;
+    Recorder two;
+    std::string reason;
+    ASSERT_TRUE(start_recorder(one, path, reason)) << reason;
+    ASSERT_TRUE(start_recorder(two, path, reason)) << reason;
+    // The first draws noise, whose frames are long, the second a band at a
+    // time, whose frames are short: in one file, each would cut into the other.
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 6; ++frame) {
+      for (int i = 0; i < 20'000; ++i) {
+        first.picture[random() % kPictureBytes] = static_cast<std::uint8_t>(random() & 15);
+      }
+      second.fill(5, frame * 30, 600, 7, static_cast<std::uint8_t>(9 + frame));
+      // The later first frame whole is the one that takes the place.
+      ASSERT_TRUE(hand_frame(one, first.source(), 0, 480, first.at(frame * 100), reason));
+      if (frame == 0) {
+        ASSERT_TRUE(settle_recorder(one, reason));
+      }
+      ASSERT_TRUE(hand_frame(two, second.source(), 0, 480, second.at(frame * 100), reason));
+    }
+    finish_recorder(one, first.at(1000));
+    finish_recorder(two, second.at(1000));
+    const Decoded decoded = decode(target);
+    EXPECT_EQ(decoded.file.fault, "") << "through a link: " << through_link;
+    EXPECT_EQ(decoded.frames.size(), 6u);
+    EXPECT_EQ(decoded.last, second.picture);
+    // Byte for byte the file the second makes alone: nothing of the first after its end.
+    Shown alone;
+    Recorder three;
+    const auto alone_path = folder.path / "alone" / "run.gif";
+    std::filesystem::create_directory(alone_path.parent_path());
+    ASSERT_TRUE(start_recorder(three, alone_path, reason)) << reason;
+    for (int frame = 0; frame < 6; ++frame) {
+      alone.fill(5, frame * 30, 600, 7, static_cast<std::uint8_t>(9 + frame));
+      ASSERT_TRUE(hand_frame(three, alone.source(), 0, 480, alone.at(frame * 100), reason));
+    }
+    finish_recorder(three, alone.at(1000));
+    const std::string made = contents(target);
+    const std::string made_alone = contents(alone_path);
+    EXPECT_EQ(made.size(), made_alone.size()) << "through a link: " << through_link;
+    EXPECT_TRUE(made == made_alone) << "through a link: " << through_link;
+    std::filesystem::remove_all(alone_path.parent_path());
+    EXPECT_EQ(std::filesystem::is_symlink(path), through_link);
+    EXPECT_EQ(names_in(folder.path).size(), through_link ? 2u : 1u) << "nothing left beside it";
+  }
+}
+
+// A file that may grow only so far, as a shell's limit makes it: SIGXFSZ
+// left to end the process, as it does unless the recording sees to it.
 struct SizeLimit {
   rlimit saved{};
   struct sigaction previous {};
   explicit SizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
+    struct sigaction ending {};
+    ending.sa_handler = SIG_DFL;
+    sigaction(SIGXFSZ, &ending, &previous);
     rlimit limit = saved;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -282,21 +407,24 @@ TEST_F(GifRecordingTest, AFailedWriteEndsTheRecordingAndKeepsTheFramesBefore) {
   std::mt19937 random(11);
   {
     const SizeLimit limit(20'000);
-    ASSERT_TRUE(record_frame(recording, shown.source(), 0, 480, shown.at(0), reason)) << reason;
+    ASSERT_TRUE(hand_frame(recording, shown.source(), 0, 480, shown.at(0), reason)) << reason;
     shown.fill(5, 5, 10, 10, 4);
-    ASSERT_TRUE(record_frame(recording, shown.source(), 0, 480, shown.at(100), reason)) << reason;
+    ASSERT_TRUE(hand_frame(recording, shown.source(), 0, 480, shown.at(100), reason)) << reason;
     // Noise that cannot fit in what is left.
     for (std::size_t i = 0; i < kPictureBytes / 2; ++i) {
       shown.picture[i] = static_cast<std::uint8_t>(random() & 15);
     }
-    EXPECT_FALSE(record_frame(recording, shown.source(), 0, 480, shown.at(250), reason));
+    ASSERT_TRUE(hand_frame(recording, shown.source(), 0, 480, shown.at(250), reason));
+    EXPECT_FALSE(settle_recorder(recording, reason));
     EXPECT_EQ(reason, "the recording to '" + path.string() +
                           "' stopped: File too large; the frames before are kept");
     shown.fill(0, 400, 10, 10, 1);
-    EXPECT_TRUE(record_frame(recording, shown.source(), 0, 480, shown.at(300), reason))
+    EXPECT_TRUE(hand_frame(recording, shown.source(), 0, 480, shown.at(300), reason))
         << "nothing more is recorded, and nothing more complains";
+    EXPECT_TRUE(settle_recorder(recording, reason));
+    EXPECT_FALSE(finish_recorder(recording, shown.at(400))) << "the stop was told already";
   }
-  finish_recording(recording, shown.at(400));
+  finish_recorder(recording, shown.at(400));
   const Decoded decoded = decode(path);
   ASSERT_EQ(decoded.file.fault, "");
   // The second frame was shown until the one that could not be written.
@@ -308,13 +436,14 @@ TEST_F(GifRecordingTest, AFailedWriteEndsTheRecordingAndKeepsTheFramesBefore) {
   EXPECT_EQ(decoded.last, second);
 
   // A device that takes nothing fails at the first frame, and is left where it is.
-  GifRecording full;
-  ASSERT_TRUE(start_recording(full, "/dev/full", reason)) << reason;
-  EXPECT_FALSE(record_frame(full, shown.source(), 0, 480, shown.at(0), reason));
-  EXPECT_EQ(reason,
+  Recorder full;
+  ASSERT_TRUE(start_recorder(full, "/dev/full", reason)) << reason;
+  ASSERT_TRUE(hand_frame(full, shown.source(), 0, 480, shown.at(0), reason));
+  // Not asked before the end: the end tells it.
+  EXPECT_TRUE(finish_recorder(full, shown.at(10)));
+  EXPECT_EQ(full.stop_line,
             "the recording to '/dev/full' stopped: No space left on device; the frames "
             "before are kept");
-  finish_recording(full, shown.at(10));
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 

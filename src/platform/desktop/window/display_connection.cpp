@@ -18,10 +18,11 @@ namespace {
 
 // Xlib reaches nothing of the program's but static storage; the lines are
 // written out in full beforehand, so that the ending needs nothing more than
-// the recording's finish, which writes and frees but allocates nothing.
+// the recording's finish, which writes what is queued and frees but
+// allocates nothing.
 char lost_line[256] = {};
 char kept_line[512] = {};
-GifRecording* kept_recording = nullptr;
+Recorder* kept_recording = nullptr;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -44,10 +45,13 @@ void write_line(const char* line) {
 }
 
 [[noreturn]] void end_on_lost_display() {
-  if (kept_recording != nullptr) {
-    finish_recording(*kept_recording, std::chrono::steady_clock::now());
-  }
+  const bool stopped = kept_recording != nullptr &&
+                       finish_recorder(*kept_recording, std::chrono::steady_clock::now());
   give_back_terminal_now();
+  if (stopped) {
+    write_line(kept_recording->stop_line.c_str());
+    write_line("\n");
+  }
   write_line(kept_line);
   write_line(lost_line);
   std::_Exit(kDisplayLostStatus);
@@ -113,7 +117,7 @@ void end_if_display_lost(SDL_Window* window) {
   if (wayland_connection_broken(window)) end_on_lost_display();
 }
 
-void finish_on_lost_display(GifRecording* recording) {
+void finish_on_lost_display(Recorder* recording) {
   kept_recording = recording;
 }
 

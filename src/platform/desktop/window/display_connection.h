@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/record/gif_recording.h"
+#include "platform/record/recorder.h"
 
 namespace quombel {
 
@@ -50,6 +50,6 @@ void keep_line_for_lost_display(std::string_view line);
 
 // The recording to finish, with the time its last frame was shown, when the
 // display is lost (none when null).
-void finish_on_lost_display(GifRecording* recording);
+void finish_on_lost_display(Recorder* recording);
 
 }  // namespace quombel

@@ -57,8 +57,8 @@ void record_shown(SdlWindow& window, MonotonicTime now) {
   const RowBand first = window.bands[0];
   const RowBand last = window.bands[window.bands_taken - 1];
   std::string reason;
-  if (!record_frame(*window.recording, window.source, first.first, last.first + last.count, now,
-                    reason)) {
+  if (!hand_frame(*window.recording, window.source, first.first, last.first + last.count, now,
+                  reason)) {
     write_all(STDERR_FILENO, reason + "\n");
   }
 }

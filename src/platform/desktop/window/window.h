@@ -16,7 +16,7 @@
 #include "platform/frame/frame_convert.h"
 #include "platform/frame/frame_pace.h"
 #include "platform/platform.h"
-#include "platform/record/gif_recording.h"
+#include "platform/record/recorder.h"
 
 namespace quombel {
 
@@ -42,8 +42,8 @@ struct SdlWindow {
   const void* drawn_into = nullptr;
   KeyTextReader keys;
   bool close_requested = false;
-  bool adopted = false;               // a screen saver's or a preview's window, another program's
-  GifRecording* recording = nullptr;  // where each frame shown is recorded, if anywhere
+  bool adopted = false;           // a screen saver's or a preview's window, another program's
+  Recorder* recording = nullptr;  // where each frame shown is recorded, if anywhere
 };
 
 // Whether a value of SDL_VIDEODRIVER names the driver; SDL takes the

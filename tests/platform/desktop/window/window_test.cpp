@@ -253,9 +253,9 @@ TEST_P(DummyWindow, EachFrameShownIsRecordedAsShown) {
   char folder[] = "/tmp/quombel-window-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/run.gif";
-  GifRecording recording;
+  Recorder recording;
   std::string reason;
-  ASSERT_TRUE(start_recording(recording, path, reason)) << reason;
+  ASSERT_TRUE(start_recorder(recording, path, reason)) << reason;
   window.recording = &recording;
   std::mt19937 random(12);
   MonotonicTime now = window.pace.last_shown;
@@ -263,6 +263,7 @@ TEST_P(DummyWindow, EachFrameShownIsRecordedAsShown) {
   const auto show = [&](const char* when, bool changed) {
     now += std::chrono::seconds(1);
     refresh_window(window, now, Refresh::when_due);
+    EXPECT_TRUE(settle_recorder(recording, reason)) << reason;
     frames += changed ? 1 : 0;
     std::vector<std::uint8_t> last;
     const testing::GifFile file =
@@ -283,7 +284,7 @@ TEST_P(DummyWindow, EachFrameShownIsRecordedAsShown) {
   take_events();
   scribble_rows(random, 200, 3);
   show("drawn whole at scale 2", true);
-  finish_recording(recording, now);
+  finish_recorder(recording, now);
   std::filesystem::remove_all(folder);
 }
 

@@ -1,0 +1,113 @@
+#include "platform/record/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace quombel {
+
+namespace {
+
+constexpr int kFlags = O_WRONLY | O_CLOEXEC;
+constexpr int kTriesForAName = 100;
+
+// The file a link leads to, through every link on the way; the path itself
+// when it is none.
+std::string followed(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  return error ? path : resolved.string();
+}
+
+// A new file in the folder of target, named after it and hidden, made with
+// the mode of the file it is to replace, if any.
+int open_beside(const std::string& target, const struct stat* existing, std::string& beside) {
+  const std::filesystem::path place(target);
+  const std::string stem = "." + place.filename().string() + "-" + std::to_string(getpid()) + "-";
+  for (int attempt = 0; attempt < kTriesForAName; ++attempt) {
+    beside = (place.parent_path() / (stem + std::to_string(attempt) + ".part")).string();
+    const int fd = open(beside.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      if (existing != nullptr) fchmod(fd, existing->st_mode & 07777);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  beside.clear();
+  errno = error;
+  return -1;
+}
+
+// The target as it is, when it is a device: not blocking, so that one that
+// would wait (a terminal's hang-up) is refused rather than waited for.
+bool open_device(RecordFile& file, std::string& reason) {
+  const int fd = open(file.target.c_str(), kFlags | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (lseek(fd, 0, SEEK_SET) < 0) {
+    reason = "not a file that can be written in place";
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file.fd = fd;
+  file.in_place = true;
+  return true;
+}
+
+}  // namespace
+
+bool open_record_file(RecordFile& file, const std::string& path, std::string& reason) {
+  file = RecordFile{};
+  if (path == "-") {
+    reason = "standard output carries the program's text; ./- names a file called -";
+    return false;
+  }
+  file.target = followed(path);
+  struct stat existing {};
+  const bool exists = stat(file.target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  if (exists && S_ISFIFO(existing.st_mode)) {
+    reason = "a pipe, which a recording cannot be written back into";
+    return false;
+  }
+  if (exists && !S_ISREG(existing.st_mode)) return open_device(file, reason);
+  // A file that may not be written is not replaced either.
+  if (exists && access(file.target.c_str(), W_OK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  file.fd = open_beside(file.target, exists ? &existing : nullptr, file.beside);
+  if (file.fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool put_record_file_in_place(RecordFile& file) {
+  if (file.in_place) return true;
+  if (rename(file.beside.c_str(), file.target.c_str()) != 0) return false;
+  file.in_place = true;
+  return true;
+}
+
+void close_record_file(RecordFile& file) {
+  if (file.fd < 0) return;
+  close(file.fd);
+  file.fd = -1;
+  if (!file.in_place) unlink(file.beside.c_str());
+}
+
+}  // namespace quombel

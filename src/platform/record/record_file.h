@@ -1,0 +1,33 @@
+#pragma once
+// Where a recording is written: a new file beside the one it is named for,
+// which takes that one's place once it holds a first whole frame, so that
+// nothing that was there is harmed by a recording that never gets that far,
+// nor by another run recording to the same name (each writes a file of its
+// own; the one that takes the place later stays). Through a link, the file
+// it leads to is the one replaced. A device (/dev/null, say) is written as it
+// is, having no place to take.
+
+#include <string>
+
+namespace quombel {
+
+struct RecordFile {
+  std::string target;  // the file the recording is to become
+  std::string beside;  // the new one written meanwhile; empty when writing the target itself
+  int fd = -1;
+  bool in_place = false;  // the target is now the recording
+};
+
+// Opens the file for the recording named path. False with a one-line reason
+// when it cannot be written, or not in place (a pipe, a terminal, the
+// standard output's "-"); nothing is then left open or made.
+bool open_record_file(RecordFile& file, const std::string& path, std::string& reason);
+
+// Puts the file written into the target's place; does nothing once there.
+// False, with errno set, when it cannot.
+bool put_record_file_in_place(RecordFile& file);
+
+// Closes the file; one that never took the target's place is removed.
+void close_record_file(RecordFile& file);
+
+}  // namespace quombel
