@@ -29,10 +29,12 @@ import ctypes
 import ctypes.util
 import os
 import pty
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 import harness_path  # noqa: F401
@@ -227,8 +229,19 @@ def status_field(pid, name):
     return 0
 
 
+def recorded_drawing_run(program, env, seconds):
+    """CPU share while drawing at speed 1000 with --record, into a file removed after."""
+    folder = tempfile.mkdtemp(prefix="quombel-bench-")
+    try:
+        return drawing_run([program, f"--record={os.path.join(folder, 'run.gif')}"], env,
+                           seconds)[0]
+    finally:
+        shutil.rmtree(folder)
+
+
 def drawing_run(program, env, seconds):
-    """CPU share, peak resident kB and most threads while drawing at speed 1000."""
+    """CPU share, peak resident kB and most threads while drawing at speed 1000.
+    program: its path, or a command that runs it."""
     run = Run(program, env)
     time.sleep(0.5)
     run.type(b"1\r0\r1000\r0\r")  # random number 1, colorblind 0, speed 1000, drug 0

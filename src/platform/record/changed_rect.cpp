@@ -76,4 +76,46 @@ ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, 
   return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }
 
+namespace {
+
+// Pixels go eight at a time where none of them changed, as most do not.
+constexpr int kWord = 8;
+
+std::uint64_t word_at(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+unsigned changed_colours(const std::uint8_t* now, const std::uint8_t* was, int width) {
+  unsigned used = 0;
+  int x = 0;
+  for (; x + kWord <= width; x += kWord) {
+    if (word_at(now + x) == word_at(was + x)) continue;
+    for (int i = x; i < x + kWord; ++i) {
+      if (now[i] != was[i]) used |= 1u << (now[i] & 0x0F);
+    }
+  }
+  for (; x < width; ++x) {
+    if (now[x] != was[x]) used |= 1u << (now[x] & 0x0F);
+  }
+  return used;
+}
+
+void clear_unchanged(const std::uint8_t* now, const std::uint8_t* was, int width,
+                     std::uint8_t clear, std::uint8_t* row) {
+  const std::uint64_t cleared = std::uint64_t{clear} * 0x0101010101010101u;
+  int x = 0;
+  for (; x + kWord <= width; x += kWord) {
+    if (word_at(now + x) == word_at(was + x)) {
+      std::memcpy(row + x, &cleared, sizeof cleared);
+      continue;
+    }
+    for (int i = x; i < x + kWord; ++i) row[i] = now[i] == was[i] ? clear : now[i];
+  }
+  for (; x < width; ++x) row[x] = now[x] == was[x] ? clear : now[x];
+}
+
 }  // namespace quombel

@@ -21,4 +21,12 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
 ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
                              int end_row);
 
+// The colours (a bit each, colour 0 lowest) that the pixels of now which
+// differ from was have, over width pixels.
+unsigned changed_colours(const std::uint8_t* now, const std::uint8_t* was, int width);
+
+// Row is now, with clear for each pixel that is as in was, over width pixels.
+void clear_unchanged(const std::uint8_t* now, const std::uint8_t* was, int width,
+                     std::uint8_t clear, std::uint8_t* row);
+
 }  // namespace quombel

@@ -91,11 +91,7 @@ void for_each_row(const ScreenRect& rect, Visit visit) {
 int free_colour(const GifRecording& recording, const ScreenRect& rect) {
   unsigned used = 0;
   for_each_row(rect, [&](std::size_t at) {
-    const std::uint8_t* now = recording.canvas.data() + at;
-    const std::uint8_t* was = recording.before.data() + at;
-    for (int x = 0; x < rect.width; ++x) {
-      if (now[x] != was[x]) used |= 1u << (now[x] & 0x0F);
-    }
+    used |= changed_colours(recording.canvas.data() + at, recording.before.data() + at, rect.width);
   });
   for (int colour = 15; colour >= 0; --colour) {
     if ((used & (1u << colour)) == 0) return colour;
@@ -103,34 +99,45 @@ int free_colour(const GifRecording& recording, const ScreenRect& rect) {
   return NO_TRANSPARENT_COLOR;
 }
 
+void put_word(std::vector<std::uint8_t>& bytes, int value) {
+  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+// A frame's control block (its delay the shortest, until the next frame sets
+// it; drawn over the frames before; clear, if any, the colour that leaves
+// them showing) and its image's place.
+void put_frame_blocks(std::vector<std::uint8_t>& bytes, const ScreenRect& rect, int clear) {
+  const bool transparent = clear != NO_TRANSPARENT_COLOR;
+  bytes.insert(bytes.end(),
+               {0x21, GRAPHICS_EXT_FUNC_CODE, 4,
+                static_cast<std::uint8_t>(DISPOSE_DO_NOT << 2 | (transparent ? 1 : 0))});
+  put_word(bytes, kShortestFrameDelay);
+  bytes.push_back(static_cast<std::uint8_t>(transparent ? clear : 0));
+  bytes.push_back(0);
+  bytes.push_back(0x2C);
+  for (const int value : {rect.x, rect.y, rect.width, rect.height}) put_word(bytes, value);
+  bytes.push_back(0);  // no colours of its own, not interlaced
+}
+
 // A frame of the canvas's rect, drawn over the frames before, then the GIF's
-// end, added to bytes. Its delay is the shortest until the next frame sets it.
-bool encode_frame(GifRecording& recording, const ScreenRect& rect, bool first) {
+// end, added to bytes.
+void encode_frame(GifRecording& recording, const ScreenRect& rect, bool first) {
   const int clear = first ? NO_TRANSPARENT_COLOR : free_colour(recording, rect);
-  const GraphicsControlBlock control{DISPOSE_DO_NOT, false, kShortestFrameDelay, clear};
-  GifByteType block[4];
-  EGifGCBToExtension(&control, block);
-  if (EGifPutExtension(recording.gif, GRAPHICS_EXT_FUNC_CODE, 4, block) != GIF_OK ||
-      EGifPutImageDesc(recording.gif, rect.x, rect.y, rect.width, rect.height, false, nullptr) !=
-          GIF_OK) {
-    return false;
-  }
-  bool put = true;
+  put_frame_blocks(recording.bytes, rect, clear);
+  begin_lzw(recording.lzw, recording.bytes);
   for_each_row(rect, [&](std::size_t at) {
     const std::uint8_t* now = recording.canvas.data() + at;
-    const std::uint8_t* was = recording.before.data() + at;
-    GifPixelType* row = recording.row.data();
     if (clear == NO_TRANSPARENT_COLOR) {
-      std::memcpy(row, now, static_cast<std::size_t>(rect.width));
-    } else {
-      for (int x = 0; x < rect.width; ++x) {
-        row[x] = now[x] == was[x] ? static_cast<GifPixelType>(clear) : now[x];
-      }
+      add_lzw_pixels(recording.lzw, now, rect.width);
+      return;
     }
-    put = put && EGifPutLine(recording.gif, row, rect.width) == GIF_OK;
+    clear_unchanged(now, recording.before.data() + at, rect.width, static_cast<std::uint8_t>(clear),
+                    recording.row.data());
+    add_lzw_pixels(recording.lzw, recording.row.data(), rect.width);
   });
+  end_lzw(recording.lzw);
   recording.bytes.push_back(kGifEnd);
-  return put;
 }
 
 // Ends the recording at a failure (an errno value, 0 for the encoder's) to
@@ -164,7 +171,7 @@ bool record_first_frame(GifRecording& recording, const std::uint8_t* pixels,
   recording.bytes.clear();
   if (!begin_gif(recording, palette)) return stop(recording, 0, 0, reason);
   const auto offset = static_cast<long long>(recording.bytes.size());
-  if (!encode_frame(recording, whole, true)) return stop(recording, 0, 0, reason);
+  encode_frame(recording, whole, true);
   if (!write_at(recording.file.fd, recording.bytes.data(), recording.bytes.size(), 0) ||
       !put_record_file_in_place(recording.file)) {
     return stop(recording, 0, errno, reason);
@@ -217,7 +224,7 @@ bool record_change(GifRecording& recording, const ScreenRect& changed, const std
   recording.bytes.clear();
   // The first frame, with nothing under it, stays opaque when joined to.
   const bool first = joined && recording.frames == 1;
-  if (!encode_frame(recording, rect, first)) return stop(recording, offset, 0, reason);
+  encode_frame(recording, rect, first);
   if (!write_at(recording.file.fd, recording.bytes.data(), recording.bytes.size(), offset)) {
     const int error = errno;
     if (!joined) write_delay(recording, now - recording.last_time);

@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/record/changed_rect.h"
+#include "platform/record/gif_lzw.h"
 #include "platform/record/record_file.h"
 
 struct GifFileType;
@@ -32,7 +33,8 @@ inline constexpr int kLongestFrameDelay = 65535;
 struct GifRecording {
   std::string path;  // as it was named, for the line that says the recording stopped
   RecordFile file;
-  GifFileType* gif = nullptr;        // the encoder, from the first frame on
+  GifFileType* gif = nullptr;        // the header's writer, from the first frame on
+  LzwEncoder lzw;                    // the frames' pixels' compression
   std::vector<std::uint8_t> canvas;  // the picture as last recorded
   std::vector<std::uint8_t> before;  // the picture as the last frame found it
   std::vector<std::uint8_t> row;     // a row of the frame being written
