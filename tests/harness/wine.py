@@ -17,8 +17,9 @@ from harness.polling import wait_for
 from harness.processes import marked_processes
 from harness.x_session import start_x_server, xdotool
 
-WINE_RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows",
-                           "wine.sh")
+WINDOWS_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows")
+WINE_RUNNER = os.path.join(WINDOWS_TESTS, "wine.sh")
+PREFIX_MAKER = os.path.join(WINDOWS_TESTS, "make_prefix.sh")
 # How long a wait for Wine may take, and how often to look: it answers late
 # on a busy machine.
 WINE_WAIT = dict(timeout=15, step=0.1)
@@ -39,10 +40,10 @@ def require_wine(*tools):
 
 
 def prepare_prefix(env):
-    """Makes env's WINEPREFIX on first use and keeps a wineserver running for it."""
+    """Makes env's WINEPREFIX unless a whole one is there, and keeps a
+    wineserver running for it."""
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not os.path.isdir(os.path.join(env["WINEPREFIX"], "drive_c")):
-        subprocess.run([WINE_RUNNER, "wineboot", "--init"], env=env, timeout=120, **quiet)
+    subprocess.run([PREFIX_MAKER], env=env, timeout=120, check=True, **quiet)
     # A server kept running makes each program start in a fraction of a second.
     subprocess.run([wine_tool("wineserver"), "-p"], env=env, **quiet)  # 2: one runs already
     # Wine's own services start with the first program and keep its output open.

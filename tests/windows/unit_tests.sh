@@ -9,7 +9,7 @@ build=$1
 unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX=${WINEPREFIX:?the tests run in a prefix of their own}
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -d "$WINEPREFIX/drive_c" ]; then "$here/wine.sh" wineboot --init >/dev/null 2>&1; fi
+"$here/make_prefix.sh"
 "$wineserver" -p || true
 # Wine's own services start with the first program and keep its output open:
 # let them start with a program whose output goes nowhere, so that CTest
