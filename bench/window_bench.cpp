@@ -2,12 +2,14 @@
 // frame (the display server's own work not counted), next to a memcpy of the
 // frame's bytes; and frames of drawing shown with and without a recording.
 // Needs an X or a Wayland display (DISPLAY, WAYLAND_DISPLAY); bench/run runs
-// it in a private Xvfb, and the frames alone in a private headless sway too,
-// whose windows float so that they keep their size. Without one these
+// it in a private Xvfb (SDL's window), and the frames alone in a private
+// headless sway too (the program's own Wayland window, where DISPLAY is not
+// set), whose windows float so that they keep their size. Without one these
 // benchmarks are skipped.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/desktop/window/window.h"
+#include "platform/wayland/wayland_window.h"
 #include "services/screen/picture.h"
 
 namespace quombel {
@@ -26,10 +29,12 @@ struct Shown {
   std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight);
   std::uint32_t revision = 1;
   SdlWindow window;
+  WaylandWindow wayland;  // open instead of SDL's on Wayland alone
   std::deque<KeyPress> keys;
 
   bool open(benchmark::State& state, int scale) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    const bool x = std::getenv("DISPLAY") != nullptr;
+    if (!x && std::getenv("WAYLAND_DISPLAY") == nullptr) {
       state.SkipWithError("no X or Wayland display");
       return false;
     }
@@ -38,6 +43,7 @@ struct Shown {
     source.revision = &revision;
     source.palette = kPalette;
     std::string reason;
+    if (!x) return open_wayland(state, source, scale);
     if (!open_window(window, source, reason)) {
       state.SkipWithError(reason.c_str());
       return false;
@@ -54,31 +60,71 @@ struct Shown {
     return true;
   }
 
+  // The own Wayland window floats at the size its output decides.
+  bool open_wayland(benchmark::State& state, const DisplaySource& source, int scale) {
+    std::string reason;
+    if (!open_wayland_window(wayland, source, WindowKind::own, reason)) {
+      state.SkipWithError(reason.c_str());
+      return false;
+    }
+    settle();
+    const DeviceSize size =
+        device_size(wayland.shell.width, wayland.shell.height, wayland.shell.scale);
+    if (size != DeviceSize{kPictureWidth * scale, kPictureHeight * scale}) {
+      state.SkipWithError("the window did not take the picture's size at this scale");
+      return false;
+    }
+    return true;
+  }
+
+  // Waits for the compositor's events, at most a millisecond.
+  void wait_for_events() {
+    if (!wayland_prepare_wait(wayland)) return;
+    pollfd ready{wayland_fd(wayland), POLLIN, 0};
+    wayland_finish_wait(wayland, poll(&ready, 1, 1) > 0);
+  }
+
   // On Wayland a frame waits, untimed, until the compositor gives a buffer
   // back to draw in, as the program's own frames, at most 60 a second, find
   // one; otherwise the loop would time frames that draw nothing.
   void wait_for_buffer(benchmark::State& state) {
-    if (!wayland_buffers_open(window.wayland)) return;
+    if (!wayland_window_is_open(wayland)) return;
     state.PauseTiming();
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(window.window, &width, &height);
-    while (free_wayland_buffer(window.wayland, width, height) == nullptr) SDL_Delay(1);
+    const DeviceSize size =
+        device_size(wayland.shell.width, wayland.shell.height, wayland.shell.scale);
+    while (free_wayland_buffer(wayland.buffers, size.width, size.height) == nullptr) {
+      wait_for_events();
+    }
     state.ResumeTiming();
   }
 
   // Lets the window take its events, and draws it whole once.
   void settle() {
     for (int i = 0; i < 20; ++i) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event) == 1) handle_window_event(window, event, keys);
-      refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
-      SDL_Delay(5);
+      if (wayland_window_is_open(wayland)) {
+        wait_for_events();
+      } else {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1) handle_window_event(window, event, keys);
+        SDL_Delay(5);
+      }
+      refresh(std::chrono::steady_clock::now());
     }
+  }
+
+  void refresh(MonotonicTime now) {
+    refresh_window(window, now, Refresh::at_once);
+    refresh_wayland_window(wayland, now, Refresh::at_once);
+  }
+
+  void record_into(Recorder* recording) {
+    window.recording = recording;
+    wayland.recording = recording;
   }
 
   ~Shown() {
     close_window(window);
+    close_wayland_window(wayland);
     SDL_Quit();
   }
 
@@ -123,7 +169,7 @@ void show_changed(benchmark::State& state, int scale, int first_row, int rows) {
   for (auto _ : state) {
     shown.wait_for_buffer(state);
     shown.change_rows(first_row, rows);
-    refresh_window(shown.window, std::chrono::steady_clock::now(), Refresh::at_once);
+    shown.refresh(std::chrono::steady_clock::now());
   }
   state.counters["scale"] = scale;
 }
@@ -165,11 +211,13 @@ void show_drawing(benchmark::State& state, bool recorded) {
       return false;
     }
     // The first frame, always the whole picture.
-    return hand_frame(recorder, shown.window.source, 0, kPictureHeight, time, reason);
+    const DisplaySource& source =
+        window_is_open(shown.window) ? shown.window.source : shown.wayland.source;
+    return hand_frame(recorder, source, 0, kPictureHeight, time, reason);
   };
   if (recorded) {
     if (!restart()) return;
-    shown.window.recording = &recorder;
+    shown.record_into(&recorder);
   }
   int frame = 0;
   for (auto _ : state) {
@@ -188,9 +236,9 @@ void show_drawing(benchmark::State& state, bool recorded) {
       shown.draw_everything(frame);
     }
     time += kFramePeriod;
-    refresh_window(shown.window, time, Refresh::at_once);
+    shown.refresh(time);
   }
-  shown.window.recording = nullptr;
+  shown.record_into(nullptr);
   finish_recorder(recorder, time);
   unlink(path);
 }

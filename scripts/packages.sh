@@ -13,8 +13,8 @@ set -euo pipefail
 packages_of() {
   case "$1" in
     # The program, built and run.
-    build) echo g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev zlib1g-dev \
-      libncurses-dev libgif-dev console-data ;;
+    build) echo g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev \
+      wayland-protocols libxkbcommon-dev zlib1g-dev libncurses-dev libgif-dev console-data ;;
     # What the tests add (libx11-6 and libxfixes3 for the end-to-end tests' own
     # X calls; sway, grim and wtype for those on native Wayland).
     test) echo googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3 \

@@ -12,12 +12,14 @@
 #include "platform/desktop/window/bell.h"
 #include "platform/desktop/window/display_connection.h"
 #include "platform/desktop/window/window.h"
+#include "platform/desktop/window_system.h"
 #include "platform/font_files/font_files.h"
 #include "platform/posix/process/sanitizer.h"
 #include "platform/posix/process/signals.h"
 #include "platform/posix/terminal/stdin_buffer.h"
 #include "platform/posix/terminal/terminal.h"
 #include "platform/runtime/runtime_platform.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace quombel {
 
@@ -56,6 +58,7 @@ class DesktopPlatform : public RuntimePlatform {
         recording_(std::move(recording)) {
     open_wake_pipe(signals_);
     window_.recording = recording_.get();
+    wayland_.recording = recording_.get();
   }
   ~DesktopPlatform() override {
     shut_down();
@@ -79,6 +82,16 @@ class DesktopPlatform : public RuntimePlatform {
   void restore_text_screen() override { clear_text_screen(); }
 
   bool open_display(const DisplaySource& source, std::string& reason) override {
+    const SessionFacts facts = session_facts();
+    if (choose_window_system(facts) == WindowSystem::wayland) {
+      if (open_wayland_window(wayland_, source, placement_.kind, reason)) {
+        watch_wayland_connection();
+        finish_on_lost_display(recording_.get());
+        runtime_.revision = source.revision;
+        return true;
+      }
+      if (!try_sdl_after_wayland(facts)) return false;
+    }
     if (!open_window(window_, source, reason, placement_)) return false;
     if (!start_event_bridge(bridge_)) {
       close_window(window_);
@@ -93,13 +106,14 @@ class DesktopPlatform : public RuntimePlatform {
     runtime_.revision = nullptr;
     stop_event_bridge(bridge_);
     close_window(window_);
+    close_wayland_window(wayland_);
   }
 
   bool load_font(Font& font, std::string& reason) override {
     return load_console_font(font, reason);
   }
 
-  bool close_requested() override { return window_.close_requested; }
+  bool close_requested() override { return window_.close_requested || wayland_.close_requested; }
   int termination_signal() override { return received_termination_signal(); }
 
   void ring_bell() override { ring(bell_); }
@@ -144,6 +158,10 @@ class DesktopPlatform : public RuntimePlatform {
       while (SDL_PollEvent(&event) == 1) take_event(event);
       finish_window_events(window_, keys);
     }
+    if (wayland_window_is_open(wayland_)) {
+      gather_wayland_events(wayland_, time, keys);
+      if (wayland_.lost) end_for_lost_display();
+    }
     if (take_continue_signal()) {
       drain_wake_pipe(signals_);
       resume_terminal(terminal_);
@@ -154,8 +172,11 @@ class DesktopPlatform : public RuntimePlatform {
 
   void present_frame(MonotonicTime time, Refresh refresh) override {
     refresh_window(window_, time, refresh);
+    refresh_wayland_window(wayland_, time, refresh);
   }
-  std::optional<MonotonicTime> next_frame() override { return window_refresh_due(window_); }
+  std::optional<MonotonicTime> next_frame() override {
+    return earlier(window_refresh_due(window_), wayland_refresh_due(wayland_));
+  }
 
   void take_event(const SDL_Event& event) {
     if (is_bridge_event(bridge_, event)) return;  // it only woke the wait
@@ -168,12 +189,14 @@ class DesktopPlatform : public RuntimePlatform {
   // after every block.
   Woke block(const Block& what) override {
     // The clock is read again: the refresh took time off the wait.
-    const int wait =
-        milliseconds_until(earlier(what.deadline, terminal_escape_deadline(terminal_)), now());
+    const std::optional<MonotonicTime> deadline =
+        earlier(what.deadline, terminal_escape_deadline(terminal_));
+    const int wait = milliseconds_until(earlier(deadline, wayland_repeat_due(wayland_)), now());
     if (wait == 0) return Woke::something_came;
     const bool watch_input = what.kind == BlockKind::standard_input;
     const int input = watch_input && !input_.ended ? STDIN_FILENO : -1;
     const int keys = terminal_key_fd(terminal_);
+    if (wayland_window_is_open(wayland_)) return block_on_wayland(wait, keys, input);
     if (window_is_open(window_)) {
       arm_event_bridge(bridge_, BridgeWatch{keys, input, signals_.wake_read});
       SDL_Event event;
@@ -188,6 +211,38 @@ class DesktopPlatform : public RuntimePlatform {
     }
     poll(fds, count, wait);
     return Woke::something_came;
+  }
+
+  // The compositor's connection watched with the rest; what it sent is read
+  // and taken before the gathering.
+  Woke block_on_wayland(int wait, int keys, int input) {
+    if (!wayland_prepare_wait(wayland_)) {
+      if (wayland_.lost) end_for_lost_display();
+      return Woke::something_came;
+    }
+    if (wayland_has_news(wayland_)) {
+      wayland_finish_wait(wayland_, false);
+      return Woke::something_came;
+    }
+    pollfd fds[4] = {pollfd{wayland_fd(wayland_), POLLIN, 0}};
+    nfds_t count = 1;
+    for (const int fd : {keys, input, signals_.wake_read}) {
+      if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    }
+    poll(fds, count, wait);
+    wayland_finish_wait(wayland_, fds[0].revents != 0);
+    if (wayland_.lost) end_for_lost_display();
+    return Woke::something_came;
+  }
+
+  SessionFacts session_facts() const {
+    const auto set = [](const char* name) {
+      const char* value = std::getenv(name);
+      return value != nullptr && *value != '\0';
+    };
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return SessionFacts{driver != nullptr ? driver : "", set("WAYLAND_DISPLAY"), set("DISPLAY"),
+                        saver_};
   }
 
   int stdin_byte_ahead() override {
@@ -217,6 +272,7 @@ class DesktopPlatform : public RuntimePlatform {
   std::unique_ptr<Recorder> recording_;
   SignalWatch signals_;
   SdlWindow window_;
+  WaylandWindow wayland_;
   EventBridge bridge_;
   Bell bell_;
   StdinBuffer input_;

@@ -124,6 +124,14 @@ int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands
   return taken;
 }
 
+int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
+                      bool whole) {
+  if (!whole) return take_changed_rows(picture, shown, bands);
+  std::memcpy(shown, picture, std::size_t{1} * kPictureWidth * kPictureHeight);
+  bands[0] = RowBand{0, kPictureHeight};
+  return 1;
+}
+
 ScreenRect draw_picture_rows(const std::uint8_t* picture, const FramePalette& palette, RowBand band,
                              const ScreenRect& place, const PixelTarget& target) {
   const int scale = std::max(1, place.width / kPictureWidth);

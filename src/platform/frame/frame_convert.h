@@ -35,6 +35,12 @@ using RowBands = std::array<RowBand, kMostRowBands>;
 // of neighbouring rows, top to bottom: their number.
 int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands);
 
+// The rows a frame shows: every row, as one band, when the frame is drawn
+// whole (shown becomes a copy of the picture), else those that changed since
+// shown (take_changed_rows); the number of bands.
+int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
+                      bool whole);
+
 // 32-bit pixels, row after row, pitch pixels apart.
 struct PixelTarget {
   std::uint32_t* pixels = nullptr;

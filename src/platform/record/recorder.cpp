@@ -105,6 +105,13 @@ bool hand_frame(Recorder& recorder, const DisplaySource& source, int first_row, 
   return true;
 }
 
+bool hand_shown_bands(Recorder& recorder, const DisplaySource& source, const RowBand* bands,
+                      int count, MonotonicTime time, std::string& reason) {
+  if (count == 0) return true;
+  const RowBand last = bands[count - 1];
+  return hand_frame(recorder, source, bands[0].first, last.first + last.count, time, reason);
+}
+
 bool settle_recorder(Recorder& recorder, std::string& reason) {
   if (!recorder.encoder.joinable()) return true;
   std::unique_lock<std::mutex> held(recorder.lock);

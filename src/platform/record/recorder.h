@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/frame/frame_convert.h"
 #include "platform/platform.h"
 #include "platform/record/gif_recording.h"
 
@@ -57,6 +58,11 @@ bool start_recorder(Recorder& recorder, const std::string& path, std::string& re
 // the recording stopped (a write failed); the frames before stay in the file.
 bool hand_frame(Recorder& recorder, const DisplaySource& source, int first_row, int end_row,
                 MonotonicTime time, std::string& reason);
+
+// Hands a frame just shown in which only the rows of these bands (top to
+// bottom; none: no frame) can have changed, as hand_frame does.
+bool hand_shown_bands(Recorder& recorder, const DisplaySource& source, const RowBand* bands,
+                      int count, MonotonicTime time, std::string& reason);
 
 // Waits until every frame handed is in the file. False, with the one-line
 // reason, as hand_frame.

@@ -1,14 +1,15 @@
 #include "platform/desktop/window/display_connection.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop/window/wayland_buffers.h"
 #include "platform/posix/terminal/terminal_rescue.h"
 #include "platform/quoted_word.h"
 
@@ -107,14 +108,32 @@ void watch_display_connection() {
                   quoted_word(environment("DISPLAY"), '"').c_str());
     XSetIOErrorHandler(end_on_lost_x_display);
   } else if (std::strcmp(driver, "wayland") == 0) {
-    std::snprintf(lost_line, sizeof lost_line,
-                  "the connection to the Wayland display %s was lost\n",
-                  quoted_word(wayland_display(), '"').c_str());
+    watch_wayland_connection();
   }
 }
 
+void watch_wayland_connection() {
+  std::snprintf(lost_line, sizeof lost_line, "the connection to the Wayland display %s was lost\n",
+                quoted_word(wayland_display(), '"').c_str());
+}
+
+void end_for_lost_display() {
+  end_on_lost_display();
+}
+
+bool on_sdl_wayland(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+         info.subsystem == SDL_SYSWM_WAYLAND;
+}
+
 void end_if_display_lost(SDL_Window* window) {
-  if (wayland_connection_broken(window)) end_on_lost_display();
+  if (!on_sdl_wayland(window)) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_GetWindowWMInfo(window, &info);
+  if (wl_display_get_error(info.info.wl.display) != 0) end_on_lost_display();
 }
 
 void finish_on_lost_display(Recorder* recording) {

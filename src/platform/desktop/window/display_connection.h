@@ -40,6 +40,15 @@ std::string saver_needs_x_reason(unsigned long id, std::string_view driver);
 // end_if_display_lost looks.
 void watch_display_connection();
 
+// The same for the program's own Wayland window, which tells of the break
+// itself: the line for its loss is made ready here, and end_for_lost_display
+// ends the process as above.
+void watch_wayland_connection();
+[[noreturn]] void end_for_lost_display();
+
+// Whether the window is on SDL's Wayland driver.
+bool on_sdl_wayland(SDL_Window* window);
+
 // Ends the process as above if SDL's request to quit came from a broken
 // connection to the Wayland compositor; returns otherwise.
 void end_if_display_lost(SDL_Window* window);

@@ -4,9 +4,9 @@
 // there is a software rasteriser that costs a thread per core, a hundred
 // megabytes and a few milliseconds of CPU a frame. A renderer is kept only
 // where a GPU really draws, or where the user names one (SDL_RENDER_DRIVER).
-// SDL's Wayland driver gives a window no surface: there the program's own
-// shared-memory buffers take its place (wayland_buffers.h), and only where
-// the compositor offers none does any renderer SDL can make draw.
+// SDL's Wayland driver gives a window no surface: any renderer SDL can make
+// draws there, though the program's own Wayland window (platform/wayland)
+// is the way to a Wayland display.
 
 #include <string_view>
 

@@ -34,7 +34,6 @@ bool driver_named_by_user(std::string_view driver) {
 }
 
 void destroy(SdlWindow& window) {
-  close_wayland_buffers(window.wayland);
   if (window.texture != nullptr) SDL_DestroyTexture(window.texture);
   if (window.renderer != nullptr) SDL_DestroyRenderer(window.renderer);
   if (window.window != nullptr) SDL_DestroyWindow(window.window);
@@ -50,15 +49,12 @@ bool fail(SdlWindow& window, std::string& reason, std::string text) {
   return false;
 }
 
-// Records the frame just taken as shown, in which only the rows taken can
-// have changed; a recording that stops says so in one line.
+// Records the frame just shown; a recording that stops says so in one line.
 void record_shown(SdlWindow& window, MonotonicTime now) {
-  if (window.recording == nullptr || window.bands_taken == 0) return;
-  const RowBand first = window.bands[0];
-  const RowBand last = window.bands[window.bands_taken - 1];
   std::string reason;
-  if (!hand_frame(*window.recording, window.source, first.first, last.first + last.count, now,
-                  reason)) {
+  if (window.recording != nullptr &&
+      !hand_shown_bands(*window.recording, window.source, window.bands.data(), window.bands_taken,
+                        now, reason)) {
     write_all(STDERR_FILENO, reason + "\n");
   }
 }
@@ -182,11 +178,11 @@ bool open_window(SdlWindow& window, const DisplaySource& source, std::string& re
   if (window.window == nullptr) return fail(window, reason, reason);
   window.adopted = is_screen_saver(placement);
   choose_renderer(window);
-  // On Wayland the window has no surface: buffers of the program's own, or
-  // failing those any renderer SDL can make.
-  const bool wayland = window.renderer == nullptr && on_wayland(window.window);
-  if (wayland && !open_wayland_buffers(window.wayland, window.window) &&
-      !make_renderer(window, 0)) {
+  // SDL's Wayland driver gives a window no surface (the program's own
+  // Wayland window is the way there, see desktop/window_system.h): any
+  // renderer SDL can make.
+  const bool wayland = window.renderer == nullptr && on_sdl_wayland(window.window);
+  if (wayland && !make_renderer(window, 0)) {
     return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
   }
   // A surface of another depth is left to SDL's software renderer.
@@ -194,7 +190,7 @@ bool open_window(SdlWindow& window, const DisplaySource& source, std::string& re
       !make_renderer(window, SDL_RENDERER_SOFTWARE)) {
     return fail(window, reason, std::string("cannot draw in the window: ") + SDL_GetError());
   }
-  window.colours = window.renderer != nullptr || wayland_buffers_open(window.wayland)
+  window.colours = window.renderer != nullptr
                        ? pack_palette(source.palette, kArgbShifts)
                        : pack_palette(source.palette, shifts_of(*window_surface(window)->format));
   window.source = source;
@@ -221,9 +217,8 @@ void refresh_window(SdlWindow& window, MonotonicTime now, Refresh refresh) {
   if (!frame_due(window.pace, revision, window_stale(window), now, refresh)) return;
   window.bands_taken = 0;
   // Rows taken as shown but not drawn are drawn with all the others next time.
-  window.drawn_into = window.renderer != nullptr             ? draw_with_renderer(window)
-                      : wayland_buffers_open(window.wayland) ? draw_on_wayland_buffers(window)
-                                                             : draw_on_surface(window);
+  window.drawn_into =
+      window.renderer != nullptr ? draw_with_renderer(window) : draw_on_surface(window);
   record_shown(window, now);
   note_frame_shown(window.pace, revision, now);
 }

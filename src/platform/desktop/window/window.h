@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/desktop/window/sdl_keys.h"
-#include "platform/desktop/window/wayland_buffers.h"
 #include "platform/desktop/window/window_placement.h"
 #include "platform/frame/frame_convert.h"
 #include "platform/frame/frame_pace.h"
@@ -20,14 +19,13 @@
 
 namespace quombel {
 
-// The picture is drawn into the window's own surface, on Wayland into
-// buffers of the program's own that the compositor shows, or, where a GPU
-// draws (see display_path.h), into a renderer's texture that it scales.
+// The picture is drawn into the window's own surface or, where a GPU draws
+// (see display_path.h) or on SDL's Wayland driver, into a renderer's texture
+// that it scales.
 struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // none on the surface and the Wayland paths
   SDL_Texture* texture = nullptr;
-  WaylandBuffers wayland;  // open on the Wayland path only
   DisplaySource source;
   FramePalette colours{};           // the palette as pixels of the surface or texture
   std::vector<std::uint8_t> shown;  // the attributes as last drawn
@@ -35,8 +33,7 @@ struct SdlWindow {
   int bands_taken = 0;              // how many of them the last refresh took
   FramePace pace;                   // the revision last drawn, and when
   // What the picture was last drawn whole into and has since been kept up to
-  // date in: the surface's memory, the Wayland buffers or the texture. None
-  // when the window must
+  // date in: the surface's memory or the texture. None when the window must
   // be drawn again, whole; a surface made anew (the window was resized)
   // starts with nothing in it, so it is drawn whole too.
   const void* drawn_into = nullptr;

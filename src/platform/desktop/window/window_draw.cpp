@@ -1,8 +1,5 @@
 #include "platform/desktop/window/window_draw.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/frame/window_scale.h"
 
 namespace quombel {
@@ -21,31 +18,9 @@ SDL_Rect sdl_rect(const ScreenRect& r) {
 // The rows to draw: all of them when the window is drawn whole, else those
 // that changed since they were last drawn.
 int rows_to_draw(SdlWindow& window, bool whole) {
-  if (!whole) {
-    window.bands_taken =
-        take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
-    return window.bands_taken;
-  }
-  std::memcpy(window.shown.data(), window.source.attributes, window.shown.size());
-  window.bands[0] = RowBand{0, kPictureHeight};
-  window.bands_taken = 1;
-  return 1;
-}
-
-// The part of the area that the band's picture rows cover where place puts them.
-SDL_Rect band_rect(RowBand band, const ScreenRect& place, int width, int height) {
-  const int scale = place.width / kPictureWidth;
-  const int top = std::clamp(place.y + band.first * scale, 0, height);
-  const int bottom = std::clamp(place.y + (band.first + band.count) * scale, top, height);
-  const int left = std::clamp(place.x, 0, width);
-  const int right = std::clamp(place.x + place.width, left, width);
-  return SDL_Rect{left, top, right - left, bottom - top};
-}
-
-void fill_black(const PixelTarget& target, const ScreenRect& area) {
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    std::fill_n(target.pixels + std::size_t{1} * y * target.pitch + area.x, area.width, 0u);
-  }
+  window.bands_taken =
+      take_rows_to_show(window.source.attributes, window.shown.data(), window.bands, whole);
+  return window.bands_taken;
 }
 
 }  // namespace
@@ -86,43 +61,6 @@ const void* draw_on_surface(SdlWindow& window) {
     SDL_UpdateWindowSurfaceRects(window.window, sent.data(), count);
   }
   return surface->pixels;
-}
-
-const void* draw_on_wayland_buffers(SdlWindow& window) {
-  const bool whole = window.drawn_into == nullptr;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSizeInPixels(window.window, &width, &height);
-  WaylandBuffer* buffer = free_wayland_buffer(window.wayland, width, height);
-  if (buffer == nullptr) return nullptr;
-  const int bands = rows_to_draw(window, whole);
-  if (bands == 0) return &window.wayland;
-  const ScreenRect place = picture_rect(width, height);
-  const PixelTarget target{buffer->pixels, width, width, height};
-  RowBands own{};
-  int own_bands = 1;
-  if (buffer->drawn.empty()) {
-    for (const ScreenRect& border : border_rects(width, height, place)) fill_black(target, border);
-    buffer->drawn.assign(window.source.attributes, window.source.attributes + window.shown.size());
-    own[0] = RowBand{0, kPictureHeight};
-  } else {
-    own_bands = take_changed_rows(window.source.attributes, buffer->drawn.data(), own);
-  }
-  for (int i = 0; i < own_bands; ++i) {
-    draw_picture_rows(window.source.attributes, window.colours, own[i], place, target);
-  }
-  std::array<SDL_Rect, kMostRowBands> changed{};
-  int count = 0;
-  if (whole) {
-    changed[count++] = SDL_Rect{0, 0, width, height};
-  } else {
-    for (int i = 0; i < bands; ++i) {
-      const SDL_Rect rows = band_rect(window.bands[i], place, width, height);
-      if (rows.w > 0 && rows.h > 0) changed[count++] = rows;
-    }
-  }
-  show_wayland_buffer(window.wayland, *buffer, changed.data(), count);
-  return &window.wayland;
 }
 
 const void* draw_with_renderer(SdlWindow& window) {

@@ -1,8 +1,8 @@
 #pragma once
-// The window's three ways of drawing the picture's changed rows: into the
-// window's own surface, into the program's Wayland buffers, or into a
-// renderer's texture. Each answers what it drew into (see Window::drawn_into),
-// none when the rows could not be drawn, though they are taken as shown.
+// The window's two ways of drawing the picture's changed rows: into the
+// window's own surface, or into a renderer's texture. Each answers what it
+// drew into (see Window::drawn_into), none when the rows could not be drawn,
+// though they are taken as shown.
 
 #include <SDL.h>
 
@@ -16,11 +16,6 @@ SDL_Surface* window_surface(SdlWindow& window);
 // The changed rows converted, magnified and sent straight into the window's
 // surface; only they go to the display.
 const void* draw_on_surface(SdlWindow& window);
-
-// The rows that changed since the buffer at hand was last drawn are drawn
-// into it, and those that changed since the last buffer shown are named to
-// the compositor; none when the compositor holds every buffer.
-const void* draw_on_wayland_buffers(SdlWindow& window);
 
 // The changed rows go into the texture, which the renderer scales into the window.
 const void* draw_with_renderer(SdlWindow& window);
