@@ -8,28 +8,54 @@
 namespace quombel {
 namespace {
 
-TEST(SaverAnswers, EachStoredAnswerAndTheSaversOwnForTheRest) {
-  EXPECT_EQ(saver_answers({}), (std::array<std::string, 4>{"0.02", "0", "2000", "0"}));
-  // An answer stored empty is an answer all the same (the dialogue takes it as 0).
-  EXPECT_EQ(saver_answers({std::nullopt, "7", "", std::nullopt}),
-            (std::array<std::string, 4>{"0.02", "7", "", "0"}));
-  EXPECT_EQ(saver_answers({"x", "1", "2", "3"}), (std::array<std::string, 4>{"x", "1", "2", "3"}));
+using Stored = std::array<std::optional<std::string>, 4>;
+using Answers = std::array<std::string, 4>;
+
+TEST(SaverAnswers, EachUsableStoredAnswerAndTheSaversOwnForTheRest) {
+  struct Case {
+    Stored stored;
+    Answers answers;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"0.02", "0", "2000", "0"}},
+      // An answer stored empty is an answer all the same (the dialogue takes it as 0).
+      {{std::nullopt, "7", "", std::nullopt}, {"0.02", "7", "", "0"}},
+      {{"3", "15", "10000", "50"}, {"3", "15", "10000", "50"}},
+      {{" 1.5", "&HF", "0", "2.5E+1"}, {" 1.5", "&HF", "0", "2.5E+1"}},
+      // Not a number, out of its range, or holding a control character: as if unset,
+      // so that no answer is shifted to the next question or typed as a key.
+      {{"x", "15", "2000", "0"}, {"0.02", "15", "2000", "0"}},
+      {{"-3", "99999", "1E+20", "-5"}, {"0.02", "0", "2000", "0"}},
+      {{"3.01", "16", "10001", "51"}, {"0.02", "0", "2000", "0"}},
+      {{"1\x03", "\x1b", "5\r", "1E+99"}, {"0.02", "0", "2000", "0"}},
+      {{"5,6", std::string(256, ' ') + "1", "2", "3"}, {"0.02", "0", "2", "3"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(saver_answers(c.stored), c.answers) << c.stored[0].value_or("(none)");
+  }
 }
 
-TEST(SaverAnswers, TheFirstAnswerTheDialogueWouldRefuseIsTheFault) {
+TEST(SaverAnswers, TheFirstAnswerTheSaverCannotUseIsTheFault) {
   struct Case {
-    std::array<std::string, 4> answers;
+    Answers answers;
     std::string fault;
   };
   const std::vector<Case> cases = {
       {{"0.02", "0", "2000", "0"}, ""},
-      {{"&H1F", "-1.5E+2", "", " 3"}, ""},
-      {{"3", "x", "1E+99", "2"}, "Answer 2 ('x') is not a number."},
-      {{"1", "2", "3", "1E+99"}, "Answer 4 ('1E+99') is not a number."},
-      {{"5,6", "x", "0", "0"}, "Answer 1 ('5,6') is not a number."},
+      {{"&H1", "1.5E+1", "", " 3"}, ""},
+      {{"3", "x", "1E+99", "2"}, "Colorblind ('x') is not a number."},
+      {{"1", "2", "3", "1E+99"}, "Drug must be from 0 to 50, not 1E+99."},
+      {{"5,6", "x", "0", "0"}, "Random number ('5,6') is not a number."},
+      {{"0", "99999", "0", "0"}, "Colorblind must be from 0 to 15, not 99999."},
+      {{"-3", "0", "0", "0"}, "Random number must be from 0 to 3, not -3."},
+      {{"0", "0", "-5", "0"}, "Speed must be from 0 to 10000, not -5."},
+      {{"0", "0", "1E+20", "0"}, "Speed must be from 0 to 10000, not 1E+20."},
+      {{"0", "0", "0", "51"}, "Drug must be from 0 to 50, not 51."},
+      {{"0", "1\t", "0", "0"}, "Colorblind holds a control character."},
+      {{"0", "0", std::string(256, '0'), "0"}, "Speed is longer than 255 characters."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(saver_answers_fault(c.answers), c.fault) << c.answers[0];
+    EXPECT_EQ(saver_answers_fault(c.answers), c.fault) << c.answers[0] << " " << c.answers[1];
   }
 }
 

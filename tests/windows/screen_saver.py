@@ -5,6 +5,8 @@
 - /c shows the settings dialog, whose answers, typed and taken with Enter,
   land in the registry (HKEY_CURRENT_USER\\Software\\quombel), and /s then
   draws with them (colorblind 15: white on black only);
+- stored answers /s cannot use (not a number, out of range) count as unset:
+  it draws with its own answers instead of waiting at the dialogue;
 - /p draws into another program's window and ends when that window goes
   (tests/windows/preview_host.exe plays the Settings dialog's part; under
   Wine such a window shows no pixels, so only the process is checked);
@@ -83,6 +85,12 @@ def settings_run(wine, scr):
           f"settings: the registry holds the answers ({values})")
 
 
+def store(wine, values):
+    for name, value in values.items():
+        wine.run("reg", "add", "HKCU\\Software\\quombel", "/v", name, "/t", "REG_SZ", "/d",
+                 value, "/f")
+
+
 def preview_run(wine, build):
     done = wine.run(os.path.join(build, "preview_host.exe"), os.path.join(build, "quombel.scr"),
                     "3000", timeout=60)
@@ -102,6 +110,10 @@ def main():
         settings_run(wine, scr)
         saver_run(wine, scr, "/s with the stored answers",
                   lambda c: c == WHITE_ON_BLACK, "click")
+        store(wine, {"Random number": "x", "Colorblind": "99999", "Speed": "1E+20",
+                     "Drug": "-3"})
+        saver_run(wine, scr, "/s with stored answers it cannot use",
+                  lambda c: len(c) > 4, "key")
         preview_run(wine, build)
     check(wine.left == [], f"nothing is left running ({wine.left})")
     finish()

@@ -77,10 +77,16 @@ CommandLine read_command_line(int argc, char* const argv[]) {
       case 'a':
         line.options.push_back({OptionName::answers, cp437_text(optarg)});
         break;
-      case ':':
-        line.complaint =
-            "option " + quoted_word(option_word(argv[index], optopt)) + " needs a value";
+      case ':': {
+        // A long option given a value after '=' has one: getopt complains of
+        // a value where the option takes none (MinGW's says ':' for it,
+        // glibc's '?').
+        const bool given_one = std::string_view(argv[index]).starts_with("--") &&
+                               std::string_view(argv[index]).find('=') != std::string_view::npos;
+        line.complaint = "option " + quoted_word(option_word(argv[index], optopt)) +
+                         (given_one ? " takes no value" : " needs a value");
         return line;
+      }
       default: {
         if (code >= kLongCode) {
           line.options.push_back(

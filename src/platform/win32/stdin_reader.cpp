@@ -4,9 +4,18 @@ namespace quombel {
 
 namespace {
 
+constexpr std::size_t kBlockSize = 4096;
+static_assert(kStdinReadAhead % kBlockSize == 0);
+
 void read_ahead(StdinReader* reader) {
   for (;;) {
-    unsigned char chunk[4096];
+    {
+      // A block is read only when there is room for it all.
+      std::unique_lock<std::mutex> hold(reader->lock);
+      reader->room.wait(hold,
+                        [reader] { return reader->bytes.size() + kBlockSize <= kStdinReadAhead; });
+    }
+    unsigned char chunk[kBlockSize];
     DWORD got = 0;
     const bool read = ReadFile(reader->input, chunk, sizeof chunk, &got, nullptr) != 0;
     const std::lock_guard<std::mutex> hold(reader->lock);
@@ -48,6 +57,7 @@ int take_stdin_byte(StdinReader& reader, bool& ended) {
   }
   const int byte = reader.bytes.front();
   reader.bytes.pop_front();
+  if (reader.bytes.size() + kBlockSize == kStdinReadAhead) reader.room.notify_one();
   return byte;
 }
 

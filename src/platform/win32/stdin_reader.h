@@ -4,16 +4,23 @@
 
 #include <windows.h>
 
+#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 namespace quombel {
 
+// The most read ahead and not yet taken: a few blocks, as on Linux, however
+// fast the input comes.
+inline constexpr std::size_t kStdinReadAhead = 16384;
+
 struct StdinReader {
   HANDLE input = nullptr;
   HANDLE ready = nullptr;  // set while bytes wait or the input has ended
   std::mutex lock;
+  std::condition_variable room;  // told when bytes are taken
   std::deque<unsigned char> bytes;
   bool ended = false;
   bool started = false;

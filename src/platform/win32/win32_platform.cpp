@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/runtime/runtime_platform.h"
 #include "platform/win32/console_signals.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr DWORD kLongestBlockMilliseconds = 60'000;
 // Timed waits up to this long sleep without watching the message queue.
 constexpr std::chrono::milliseconds kLongestUnwatchedWait{20};
+constexpr std::size_t kLongestSaverWords = 1000;
 
 // A pipe or a file; anything else (a console, or no handle at all) is the console.
 bool is_redirected(HANDLE handle) {
@@ -84,9 +86,11 @@ class Win32Platform : public RuntimePlatform {
   }
 
   void write_stdout(std::string_view bytes) override {
+    keep_for_saver_end(bytes);
     write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
   }
   void write_stderr(std::string_view bytes) override {
+    keep_for_saver_end(bytes);
     write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
   }
 
@@ -101,6 +105,12 @@ class Win32Platform : public RuntimePlatform {
 
   [[noreturn]] void end_process(int status) override {
     shut_down();
+    // No one sees a screen saver's standard streams: a stop it could not
+    // avoid is told in a box, once its window is gone.
+    if (place_.kind == WindowKind::saver && status != 0 && !saver_said_.empty()) {
+      const std::wstring text(saver_said_.begin(), saver_said_.end());
+      MessageBoxW(nullptr, text.c_str(), L"quombel", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     // Also ends the thread that may be blocked reading standard input.
@@ -151,6 +161,13 @@ class Win32Platform : public RuntimePlatform {
     return ended ? -2 : -1;
   }
 
+  void keep_for_saver_end(std::string_view bytes) {
+    if (place_.kind != WindowKind::saver || saver_said_.size() > kLongestSaverWords) return;
+    for (const char c : bytes) {
+      if (c != '\r') saver_said_.push_back(c);
+    }
+  }
+
   void shut_down() {
     close_display();
     restore_console();
@@ -162,6 +179,7 @@ class Win32Platform : public RuntimePlatform {
   bool stdout_piped_ = false;
   Win32Window window_;
   StdinReader input_;
+  std::string saver_said_;  // what a screen saver wrote, for the box at its end
 };
 
 }  // namespace

@@ -12,6 +12,16 @@
 namespace quombel {
 namespace {
 
+#ifdef _WIN32
+// The Windows C library sets and removes a variable through one call.
+void setenv(const char* name, const char* value, int) {
+  _putenv_s(name, value);
+}
+void unsetenv(const char* name) {
+  _putenv_s(name, "");
+}
+#endif
+
 // The outcome of a command line, with XSCREENSAVER_WINDOW set as given.
 OptionsOutcome outcome_of(std::vector<std::string> words,
                           std::optional<std::string> saver_window = std::nullopt) {
@@ -62,6 +72,9 @@ TEST(CommandLine, StatusAndFirstLineOfOutput) {
       {{"--window-id"}, 2, "", "quombel: option '--window-id' needs a value"},
       {{"--help=yes"}, 2, "", "quombel: option '--help' takes no value"},
       {{"--root=1"}, 2, "", "quombel: option '--root' takes no value"},
+      {{"--fullscreen=yes"}, 2, "", "quombel: option '--fullscreen' takes no value"},
+      {{"--full=yes"}, 2, "", "quombel: option '--full' takes no value"},
+      {{"--answers="}, kRuns, "", ""},
       {{"now"}, 2, "", "quombel: unexpected argument 'now'"},
       {{"-f", "now", "-h"}, 2, "", "quombel: unexpected argument 'now'"},
       {{"--", "-h"}, 2, "", "quombel: unexpected argument '-h'"},
