@@ -113,7 +113,7 @@ def main():
         store(wine, {"Random number": "x", "Colorblind": "99999", "Speed": "1E+20",
                      "Drug": "-3"})
         saver_run(wine, scr, "/s with stored answers it cannot use",
-                  lambda c: len(c) > 4, "key")
+                  lambda c: len(c) > 4, "click")
         preview_run(wine, build)
     check(wine.left == [], f"nothing is left running ({wine.left})")
     finish()
