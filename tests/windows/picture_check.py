@@ -5,7 +5,8 @@ at scale 2 once the window is made 1280 x 960. The waits, answers and times
 are the desktop's picture check's.
 
 Then a run as a user has it: the answers typed into the window with xdotool,
-Alt+Enter there and back, the drawing ended with a key, the closing screen
+Alt+Enter there and back, a shrink the window refuses below the picture's
+size, the drawing ended with a key, the closing screen
 with another, status 0. And the ends from outside, as on Linux: the window
 closed (status 0) and Ctrl+C, which reaches a console program under Wine as
 SIGINT (status 130).
@@ -91,6 +92,11 @@ def typed_run(program):
             check(wait_for(lambda: geometry(window, wine.env)[2:] == (640, 480), **WINE_WAIT),
                   "typed: Alt+Enter again gives the window back")
             check(process.poll() is None, "typed: Alt+Enter is no key for the drawing")
+            xdotool("windowsize", window, "400", "300", env=wine.env)
+            time.sleep(1)
+            check(geometry(window, wine.env)[2:] == (640, 480),
+                  f"typed: the window keeps room for the whole picture "
+                  f"({geometry(window, wine.env)[2:]})")
             xdotool("key", "--window", window, "q", env=wine.env)
             time.sleep(1)
             check(process.poll() is None, "typed: a key ends the drawing, the closing screen waits")

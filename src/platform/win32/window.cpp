@@ -110,9 +110,22 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the painting covers every pixel
     case WM_SETCURSOR:
-      if (window->place.kind == WindowKind::saver && LOWORD(lparam) == HTCLIENT) {
+      // The whole screen is the picture's, as on Linux: no pointer over it.
+      if ((window->place.kind == WindowKind::saver || window->full_screen) &&
+          LOWORD(lparam) == HTCLIENT) {
         SetCursor(nullptr);
         return TRUE;
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      // The program's own window keeps room for the whole picture.
+      if (window->place.kind != WindowKind::saver && window->place.kind != WindowKind::preview &&
+          !window->full_screen) {
+        RECT frame{0, 0, kPictureWidth, kPictureHeight};
+        AdjustWindowRectEx(&frame, kOwnStyle, FALSE, 0);
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        limits->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
       }
       break;
     case WM_SIZE:
