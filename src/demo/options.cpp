@@ -185,8 +185,11 @@ OptionsOutcome decide_options(const CommandLine& line) {
   std::array<std::optional<std::string>, kQuestions> by_question;
   for (const GivenOption& given : line.options) {
     switch (given.name) {
-      case OptionName::help:
-        return finish(usage_text());
+      case OptionName::help: {
+        OptionsOutcome outcome = finish(usage_text());
+        outcome.help = true;
+        return outcome;
+      }
       case OptionName::version:
         return finish(version_text());
       case OptionName::fullscreen:
@@ -280,32 +283,59 @@ std::vector<std::string> entries_to_type(const Options& options) {
   return entries;
 }
 
+namespace {
+
+// The help's parts that the Linux and the Windows programs share.
+constexpr std::string_view kUsageStart =
+    "Usage: quombel [OPTION]...\n"
+    "A screen saver with a mind of its own: it asks four numbers, then draws\n"
+    "until a key is pressed.\n"
+    "\n"
+    "  -a, --answers=LIST   type these answers into the dialogue, separated by\n"
+    "                       commas; the questions left are asked as usual\n"
+    "      --random-number=N, --colorblind=N, --speed=N, --drug=N\n"
+    "                       answer one question of the dialogue; the questions\n"
+    "                       before it that are not answered take the screen\n"
+    "                       saver's answers; not together with --answers\n"
+    "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
+    "                       switches between the screen and a window)\n";
+constexpr std::string_view kUsageTime =
+    "      --time=TIME      seed the drawing from the time of day TIME, given as\n"
+    "                       HH:MM:SS or HH:MM:SS.CC, instead of the clock\n";
+constexpr std::string_view kUsageEnd =
+    "  -h, --help           show this help and end\n"
+    "  -V, --version        show the name and version and end\n"
+    "\n";
+
+}  // namespace
+
 std::string usage_text() {
-  return "Usage: quombel [OPTION]...\n"
-         "A screen saver with a mind of its own: it asks four numbers, then draws\n"
-         "until a key is pressed.\n"
-         "\n"
-         "  -a, --answers=LIST   type these answers into the dialogue, separated by\n"
-         "                       commas; the questions left are asked as usual\n"
-         "      --random-number=N, --colorblind=N, --speed=N, --drug=N\n"
-         "                       answer one question of the dialogue; the questions\n"
-         "                       before it that are not answered take the screen\n"
-         "                       saver's answers; not together with --answers\n"
-         "  -f, --fullscreen     show the picture on the whole screen (Alt+Enter\n"
-         "                       switches between the screen and a window)\n"
+  return std::string(kUsageStart) +
          "      --record=FILE    record what the window shows into FILE, an animated GIF\n"
-         "      --root           draw on the screen's root window, as a screen saver\n"
-         "      --time=TIME      seed the drawing from the time of day TIME, given as\n"
-         "                       HH:MM:SS or HH:MM:SS.CC, instead of the clock\n"
-         "      --window-id=ID   draw into the window with this X id, as a screen saver\n"
-         "  -h, --help           show this help and end\n"
-         "  -V, --version        show the name and version and end\n"
-         "\n"
+         "      --root           draw on the screen's root window, as a screen saver\n" +
+         std::string(kUsageTime) +
+         "      --window-id=ID   draw into the window with this X id, as a screen saver\n" +
+         std::string(kUsageEnd) +
          "When XSCREENSAVER_WINDOW names a window, the program draws into that\n"
          "window, with or without --root, unless -f or --window-id is given.\n"
          "As a screen saver it reads nothing from the terminal, takes the answers\n"
          "it is not given from " +
          saver_answers_text() + " and draws until it is ended by a signal.\n";
+}
+
+std::string windows_usage_text() {
+  return std::string(kUsageStart) + std::string(kUsageTime) + std::string(kUsageEnd) +
+         "As a screen saver (quombel.scr, or quombel.exe given one of these first):\n"
+         "  /s                   draw on every monitor until a key, a click or a\n"
+         "                       move of the mouse\n"
+         "  /p HWND              draw into the preview window HWND\n"
+         "  /c, /c:HWND          the settings dialog (over the window HWND): the\n"
+         "                       answers /s and /p take, " +
+         saver_answers_text() +
+         " when unset\n"
+         "\n"
+         "--root, --window-id and --record are the Linux program's: they are refused\n"
+         "here. XSCREENSAVER_WINDOW is ignored.\n";
 }
 
 std::string version_text() {

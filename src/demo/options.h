@@ -32,6 +32,7 @@ inline constexpr std::string_view kSaverAnswers[4] = {"0.02", "0", "2000", "0"};
 // as the terminal it blanks would hide them until then.
 struct OptionsOutcome {
   bool run = false;
+  bool help = false;  // out is usage_text()
   int status = 0;
   std::string out;
   std::string err;
@@ -56,6 +57,8 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 std::vector<std::string> entries_to_type(const Options& options);
 
 std::string usage_text();
+// The Windows program's help: its screen saver's words in place of X's options.
+std::string windows_usage_text();
 std::string version_text();
 
 }  // namespace quombel

@@ -8,6 +8,19 @@
 
 namespace quombel {
 
+namespace {
+
+std::string range_text(const SaverQuestion& asked) {
+  return std::to_string(asked.low) + " to " + std::to_string(asked.high);
+}
+
+}  // namespace
+
+std::string saver_answer_label(std::size_t question) {
+  const SaverQuestion& asked = kSaverQuestions[question];
+  return std::string(asked.name) + " (" + range_text(asked) + ")";
+}
+
 std::string saver_answer_fault(std::size_t question, const std::string& answer) {
   const SaverQuestion& asked = kSaverQuestions[question];
   const std::string name(asked.name);
@@ -17,8 +30,7 @@ std::string saver_answer_fault(std::size_t question, const std::string& answer) 
   }
   if (answer.size() > kEntryLimit) return name + " is longer than 255 characters.";
   const ParseResult parsed = parse_number(answer);
-  const std::string range =
-      " must be from " + std::to_string(asked.low) + " to " + std::to_string(asked.high);
+  const std::string range = " must be from " + range_text(asked);
   if (!parsed.accepted && parsed.error_number == kOverflow) {
     return name + range + ", not " + answer + ".";
   }
@@ -37,13 +49,6 @@ std::array<std::string, 4> saver_answers(const std::array<std::optional<std::str
     answers[i] = usable ? *stored[i] : std::string(kSaverAnswers[i]);
   }
   return answers;
-}
-
-std::string saver_answers_fault(const std::array<std::string, 4>& answers) {
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    if (std::string fault = saver_answer_fault(i, answers[i]); !fault.empty()) return fault;
-  }
-  return "";
 }
 
 }  // namespace quombel

@@ -27,6 +27,9 @@ inline constexpr std::array<SaverQuestion, 4> kSaverQuestions = {{
     {"Drug", 0, 50},
 }};
 
+// The question as the settings dialog labels it: "Speed (0 to 10000)".
+std::string saver_answer_label(std::size_t question);
+
 // Why this answer to question cannot be kept ("Speed must be from 0 to
 // 10000, not -5."); empty when it can.
 std::string saver_answer_fault(std::size_t question, const std::string& answer);
@@ -35,8 +38,5 @@ std::string saver_answer_fault(std::size_t question, const std::string& answer);
 // none is stored for or whose stored answer cannot be kept: no answer is ever
 // refused by the dialogue, nor typed into the drawing as keys.
 std::array<std::string, 4> saver_answers(const std::array<std::optional<std::string>, 4>& stored);
-
-// The fault of the first answer that cannot be kept; empty when none.
-std::string saver_answers_fault(const std::array<std::string, 4>& answers);
 
 }  // namespace quombel

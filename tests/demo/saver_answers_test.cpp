@@ -35,28 +35,39 @@ TEST(SaverAnswers, EachUsableStoredAnswerAndTheSaversOwnForTheRest) {
   }
 }
 
-TEST(SaverAnswers, TheFirstAnswerTheSaverCannotUseIsTheFault) {
+TEST(SaverAnswers, WhyAnAnswerCannotBeKept) {
   struct Case {
-    Answers answers;
+    std::size_t question;
+    std::string answer;
     std::string fault;
   };
   const std::vector<Case> cases = {
-      {{"0.02", "0", "2000", "0"}, ""},
-      {{"&H1", "1.5E+1", "", " 3"}, ""},
-      {{"3", "x", "1E+99", "2"}, "Colorblind ('x') is not a number."},
-      {{"1", "2", "3", "1E+99"}, "Drug must be from 0 to 50, not 1E+99."},
-      {{"5,6", "x", "0", "0"}, "Random number ('5,6') is not a number."},
-      {{"0", "99999", "0", "0"}, "Colorblind must be from 0 to 15, not 99999."},
-      {{"-3", "0", "0", "0"}, "Random number must be from 0 to 3, not -3."},
-      {{"0", "0", "-5", "0"}, "Speed must be from 0 to 10000, not -5."},
-      {{"0", "0", "1E+20", "0"}, "Speed must be from 0 to 10000, not 1E+20."},
-      {{"0", "0", "0", "51"}, "Drug must be from 0 to 50, not 51."},
-      {{"0", "1\t", "0", "0"}, "Colorblind holds a control character."},
-      {{"0", "0", std::string(256, '0'), "0"}, "Speed is longer than 255 characters."},
+      {0, "0.02", ""},
+      {0, "&H1", ""},
+      {1, "1.5E+1", ""},
+      {2, "", ""},
+      {3, " 3", ""},
+      {1, "x", "Colorblind ('x') is not a number."},
+      {0, "5,6", "Random number ('5,6') is not a number."},
+      {3, "1E+99", "Drug must be from 0 to 50, not 1E+99."},
+      {1, "99999", "Colorblind must be from 0 to 15, not 99999."},
+      {0, "-3", "Random number must be from 0 to 3, not -3."},
+      {2, "-5", "Speed must be from 0 to 10000, not -5."},
+      {2, "1E+20", "Speed must be from 0 to 10000, not 1E+20."},
+      {3, "51", "Drug must be from 0 to 50, not 51."},
+      {1, "1\t", "Colorblind holds a control character."},
+      {2, std::string(256, '0'), "Speed is longer than 255 characters."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(saver_answers_fault(c.answers), c.fault) << c.answers[0] << " " << c.answers[1];
+    EXPECT_EQ(saver_answer_fault(c.question, c.answer), c.fault) << c.answer;
   }
+}
+
+TEST(SaverAnswers, EachQuestionIsLabelledWithItsRange) {
+  EXPECT_EQ(saver_answer_label(0), "Random number (0 to 3)");
+  EXPECT_EQ(saver_answer_label(1), "Colorblind (0 to 15)");
+  EXPECT_EQ(saver_answer_label(2), "Speed (0 to 10000)");
+  EXPECT_EQ(saver_answer_label(3), "Drug (0 to 50)");
 }
 
 }  // namespace

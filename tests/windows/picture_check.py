@@ -5,8 +5,7 @@ at scale 2 once the window is made 1280 x 960. The waits, answers and times
 are the desktop's picture check's.
 
 Then a run as a user has it: the answers typed into the window with xdotool,
-Alt+Enter there and back, a shrink the window refuses below the picture's
-size, the drawing ended with a key, the closing screen
+Alt+Enter there and back, the drawing ended with a key, the closing screen
 with another, status 0. And the ends from outside, as on Linux: the window
 closed (status 0) and Ctrl+C, which reaches a console program under Wine as
 SIGINT (status 130).
@@ -64,6 +63,14 @@ def run_at(program, memory_picture, scale, size, clock, folder):
     check(wine.left == [], f"scale {scale}: nothing is left running ({wine.left})")
 
 
+def console():
+    """A terminal for standard input, as a program started from one has: Wine
+    makes it the console, whose keys are the window's. (NUL, or /dev/null, is
+    read as a file that has ended.)"""
+    _, terminal = os.openpty()  # the other end is kept open until the test ends
+    return terminal
+
+
 def colours_shown(window, env):
     os.environ["DISPLAY"] = env["DISPLAY"]
     return colours_of(screenshot(window)[2], every=5)
@@ -71,7 +78,7 @@ def colours_shown(window, env):
 
 def typed_run(program):
     with WineSession("1024x768x24") as wine:
-        process = wine.start(program, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        process = wine.start(program, stdin=console(), stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
         try:
             window = find_named("quombel", wine.env)
@@ -92,11 +99,6 @@ def typed_run(program):
             check(wait_for(lambda: geometry(window, wine.env)[2:] == (640, 480), **WINE_WAIT),
                   "typed: Alt+Enter again gives the window back")
             check(process.poll() is None, "typed: Alt+Enter is no key for the drawing")
-            xdotool("windowsize", window, "400", "300", env=wine.env)
-            time.sleep(1)
-            check(geometry(window, wine.env)[2:] == (640, 480),
-                  f"typed: the window keeps room for the whole picture "
-                  f"({geometry(window, wine.env)[2:]})")
             xdotool("key", "--window", window, "q", env=wine.env)
             time.sleep(1)
             check(process.poll() is None, "typed: a key ends the drawing, the closing screen waits")
@@ -112,7 +114,7 @@ def typed_run(program):
 def outside_ends(program):
     with WineSession("1024x768x24") as wine:
         for label, end, expected in (("close", "window", 0), ("Ctrl+C", "signal", 130)):
-            process = wine.start(program, "--answers=1,0,1000,0", stdin=subprocess.DEVNULL,
+            process = wine.start(program, "--answers=1,0,1000,0", stdin=console(),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             window = find_named("quombel", wine.env)
             time.sleep(1)

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,13 @@ int run(const quombel::WindowPlacement& place, const quombel::OptionsOutcome& op
 }
 
 int run_settings(HWND owner) {
-  const std::array<std::string_view, 4> questions = {quombel::kPrompts[0], quombel::kPrompts[1],
-                                                     quombel::kPrompts[2], quombel::kPrompts[3]};
+  // A window gone since Windows named it: the dialog as with none.
+  if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+  std::array<std::string, 4> labels;
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = quombel::saver_answer_label(i);
   const auto taken = quombel::run_settings_dialog(
-      owner, questions, quombel::saver_answers(quombel::read_saver_answers()),
-      quombel::saver_answers_fault);
+      owner, labels, quombel::saver_answers(quombel::read_saver_answers()),
+      quombel::saver_answer_fault);
   if (taken && !quombel::write_saver_answers(*taken)) {
     MessageBoxW(owner, L"The settings cannot be stored.", L"quombel", MB_OK | MB_ICONERROR);
     return 1;
@@ -105,8 +108,12 @@ int wmain(int argc, wchar_t** wargv) {
   all.insert(all.end(), words.begin(), words.end());
   for (std::string& word : all) argv.push_back(word.data());
   argv.push_back(nullptr);
-  const quombel::OptionsOutcome options = quombel::decide_options(
-      quombel::read_command_line(static_cast<int>(all.size()), argv.data()));
+  quombel::CommandLine line = quombel::read_command_line(static_cast<int>(all.size()), argv.data());
+  // X's screen saver hands its window down in the environment: no window of
+  // Windows', and a program started from such a session is no screen saver.
+  line.saver_window.reset();
+  quombel::OptionsOutcome options = quombel::decide_options(line);
+  if (options.help) options.out = quombel::windows_usage_text();
   if (!options.run) {
     write_to(STD_OUTPUT_HANDLE, options.out);
     write_to(STD_ERROR_HANDLE, options.err);

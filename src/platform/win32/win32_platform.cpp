@@ -21,10 +21,13 @@ constexpr DWORD kLongestBlockMilliseconds = 60'000;
 constexpr std::chrono::milliseconds kLongestUnwatchedWait{20};
 constexpr std::size_t kLongestSaverWords = 1000;
 
-// A pipe or a file; anything else (a console, or no handle at all) is the console.
+// A pipe, a file or a device other than the console (NUL); the console, or
+// no handle at all, is the console.
 bool is_redirected(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   const DWORD type = GetFileType(handle);
+  DWORD mode = 0;
+  if (type == FILE_TYPE_CHAR) return GetConsoleMode(handle, &mode) == 0;
   return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
 }
 

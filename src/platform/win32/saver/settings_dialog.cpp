@@ -7,15 +7,16 @@ namespace {
 constexpr wchar_t kClassName[] = L"quombel settings";
 constexpr int kFirstEdit = 100;
 constexpr int kMargin = 12;
-constexpr int kLabelWidth = 420;
+constexpr int kLabelWidth = 200;
 constexpr int kEditWidth = 90;
 constexpr int kRowHeight = 28;
 constexpr int kButtonWidth = 80;
+constexpr wchar_t kCentredMark[] = L"quombel centred";
 
 struct Dialog {
   HWND handle = nullptr;
   std::array<HWND, 4> edits{};
-  const AnswersFault* fault = nullptr;
+  const AnswerFault* fault = nullptr;
   std::optional<SaverAnswers> taken;
   bool done = false;
 };
@@ -36,11 +37,43 @@ SaverAnswers answers_in(const Dialog& dialog) {
   return answers;
 }
 
+// A message box appears centred on the screen: it is moved over the window
+// that owns it as it first becomes active.
+LRESULT CALLBACK centre_box(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wparam);
+    HWND owner = GetWindow(box, GW_OWNER);
+    if (owner != nullptr && GetPropW(box, kCentredMark) == nullptr) {
+      SetPropW(box, kCentredMark, box);
+      RECT over{};
+      RECT own{};
+      GetWindowRect(owner, &over);
+      GetWindowRect(box, &own);
+      const int width = own.right - own.left;
+      const int height = own.bottom - own.top;
+      SetWindowPos(box, nullptr, (over.left + over.right - width) / 2,
+                   (over.top + over.bottom - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void warn_over(HWND owner, const std::string& text) {
+  HHOOK hook = SetWindowsHookExW(WH_CBT, centre_box, nullptr, GetCurrentThreadId());
+  MessageBoxW(owner, wide(text).c_str(), L"quombel", MB_OK | MB_ICONWARNING);
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+}
+
 void take(Dialog& dialog) {
   const SaverAnswers answers = answers_in(dialog);
-  const std::string fault = (*dialog.fault)(answers);
-  if (!fault.empty()) {
-    MessageBoxW(dialog.handle, wide(fault).c_str(), L"quombel", MB_OK | MB_ICONWARNING);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const std::string fault = (*dialog.fault)(i, answers[i]);
+    if (fault.empty()) continue;
+    warn_over(dialog.handle, fault);
+    // The answer refused is the one to type again.
+    SetFocus(dialog.edits[i]);
+    SendMessageW(dialog.edits[i], EM_SETSEL, 0, -1);
     return;
   }
   dialog.taken = answers;
@@ -78,9 +111,9 @@ HWND child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD sty
 }  // namespace
 
 std::optional<SaverAnswers> run_settings_dialog(HWND owner,
-                                                const std::array<std::string_view, 4>& questions,
+                                                const std::array<std::string, 4>& labels,
                                                 const SaverAnswers& answers,
-                                                const AnswersFault& fault) {
+                                                const AnswerFault& fault) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = dialog_procedure;
@@ -105,7 +138,7 @@ std::optional<SaverAnswers> run_settings_dialog(HWND owner,
   SetWindowLongPtrW(dialog.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&dialog));
   for (int i = 0; i < 4; ++i) {
     const int y = kMargin + i * kRowHeight;
-    child(dialog.handle, L"STATIC", wide(questions[i]), SS_LEFT, kMargin, y + 3, kLabelWidth,
+    child(dialog.handle, L"STATIC", wide(labels[i]), SS_LEFT, kMargin, y + 3, kLabelWidth,
           kRowHeight - 6, -1);
     dialog.edits[i] =
         child(dialog.handle, L"EDIT", wide(answers[i]), WS_TABSTOP | ES_AUTOHSCROLL,

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,14 +15,16 @@
 
 namespace quombel {
 
-// Why the answers cannot be kept, empty when they can.
-using AnswersFault = std::function<std::string(const SaverAnswers&)>;
+// Why the answer to a question (0 to 3) cannot be kept, empty when it can.
+using AnswerFault = std::function<std::string(std::size_t, const std::string&)>;
 
-// Shows the dialog with these answers filled in; the answers taken with OK
-// (once fault has nothing against them), nothing on Cancel.
+// Shows the dialog with each question's label and answer filled in; the
+// answers taken with OK once fault has nothing against any (else its reason
+// in a box over the dialog, and the refused answer's field to type in
+// again), nothing on Cancel.
 std::optional<SaverAnswers> run_settings_dialog(HWND owner,
-                                                const std::array<std::string_view, 4>& questions,
+                                                const std::array<std::string, 4>& labels,
                                                 const SaverAnswers& answers,
-                                                const AnswersFault& fault);
+                                                const AnswerFault& fault);
 
 }  // namespace quombel
