@@ -28,9 +28,13 @@ std::string followed(const std::string& path) {
 // the mode of the file it is to replace, if any.
 int open_beside(const std::string& target, const struct stat* existing, std::string& beside) {
   const std::filesystem::path place(target);
-  const std::string stem = "." + place.filename().string() + "-" + std::to_string(getpid()) + "-";
+  // Appended piece by piece: GCC 12 warns falsely of a chain of +.
+  std::string stem(1, '.');
+  stem.append(place.filename().string()).append(1, '-').append(std::to_string(getpid()));
   for (int attempt = 0; attempt < kTriesForAName; ++attempt) {
-    beside = (place.parent_path() / (stem + std::to_string(attempt) + ".part")).string();
+    std::string name = stem;
+    name.append(1, '-').append(std::to_string(attempt)).append(".part");
+    beside = (place.parent_path() / name).string();
     const int fd = open(beside.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       if (existing != nullptr) fchmod(fd, existing->st_mode & 07777);
