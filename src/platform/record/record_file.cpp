@@ -24,28 +24,55 @@ std::string followed(const std::string& path) {
   return error ? path : resolved.string();
 }
 
-// A new file in the folder of target, named after it and hidden, made with
-// the mode of the file it is to replace, if any.
-int open_beside(const std::string& target, const struct stat* existing, std::string& beside) {
+// A hidden name beside target, after it, for the try-th attempt.
+std::string hidden_name(const std::string& target, int attempt) {
   const std::filesystem::path place(target);
   // Appended piece by piece: GCC 12 warns falsely of a chain of +.
-  std::string stem(1, '.');
-  stem.append(place.filename().string()).append(1, '-').append(std::to_string(getpid()));
+  std::string name(1, '.');
+  name.append(place.filename().string()).append(1, '-').append(std::to_string(getpid()));
+  name.append(1, '-').append(std::to_string(attempt)).append(".part");
+  return (place.parent_path() / name).string();
+}
+
+// Gives the file of fd, made with no name, the first hidden name beside
+// target that is free.
+bool name_file(int fd, const std::string& target, std::string& beside) {
+  const std::string made = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < kTriesForAName; ++attempt) {
-    std::string name = stem;
-    name.append(1, '-').append(std::to_string(attempt)).append(".part");
-    beside = (place.parent_path() / name).string();
-    const int fd = open(beside.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      if (existing != nullptr) fchmod(fd, existing->st_mode & 07777);
-      return fd;
+    beside = hidden_name(target, attempt);
+    // Through /proc, which needs no privilege; without /proc, the way that does.
+    if (linkat(AT_FDCWD, made.c_str(), AT_FDCWD, beside.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && linkat(fd, "", AT_FDCWD, beside.c_str(), AT_EMPTY_PATH) == 0)) {
+      return true;
     }
     if (errno != EEXIST) break;
   }
   const int error = errno;
   beside.clear();
   errno = error;
-  return -1;
+  return false;
+}
+
+// A new file in the folder of target, made with the mode of the file it is
+// to replace, if any: with no name at all where the file system can make
+// one (so that a run killed before its first frame leaves nothing behind),
+// else hidden and named after target.
+int open_beside(const std::string& target, const struct stat* existing, std::string& beside) {
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | kFlags, 0666);
+  for (int attempt = 0; fd < 0 && attempt < kTriesForAName; ++attempt) {
+    beside = hidden_name(target, attempt);
+    fd = open(beside.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int error = errno;
+    beside.clear();
+    errno = error;
+    return -1;
+  }
+  if (existing != nullptr) fchmod(fd, existing->st_mode & 07777);
+  return fd;
 }
 
 // The target as it is, when it is a device: not blocking, so that one that
@@ -102,6 +129,7 @@ bool open_record_file(RecordFile& file, const std::string& path, std::string& re
 
 bool put_record_file_in_place(RecordFile& file) {
   if (file.in_place) return true;
+  if (file.beside.empty() && !name_file(file.fd, file.target, file.beside)) return false;
   if (rename(file.beside.c_str(), file.target.c_str()) != 0) return false;
   file.in_place = true;
   return true;
@@ -111,7 +139,7 @@ void close_record_file(RecordFile& file) {
   if (file.fd < 0) return;
   close(file.fd);
   file.fd = -1;
-  if (!file.in_place) unlink(file.beside.c_str());
+  if (!file.in_place && !file.beside.empty()) unlink(file.beside.c_str());
 }
 
 }  // namespace quombel

@@ -1,6 +1,7 @@
 #pragma once
-// Where a recording is written: a new file beside the one it is named for,
-// which takes that one's place once it holds a first whole frame, so that
+// Where a recording is written: a new file beside the one it is named for
+// (with no name of its own until then, where the file system allows), which
+// takes that one's place once it holds a first whole frame, so that
 // nothing that was there is harmed by a recording that never gets that far,
 // nor by another run recording to the same name (each writes a file of its
 // own; the one that takes the place later stays). Through a link, the file

@@ -312,6 +312,8 @@ TEST(GifRecording, OneWithNoFrameLeavesWhatWasThere) {
     if (c.file) {
       EXPECT_EQ(contents(notes), "an older file") << c.name << ", started";
     }
+    // Nothing to see beside it either, so that a run killed now leaves nothing.
+    EXPECT_EQ(names_in(folder.path), before) << c.name << ", started";
     finish_recorder(recording, MonotonicTime{});
     finish_recorder(recording, MonotonicTime{});  // once finished, nothing more
     EXPECT_EQ(names_in(folder.path), before) << c.name;
