@@ -3,13 +3,16 @@
 // the page, full screen, the bell, the message line, the link to the run.
 
 import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, largest_scale,
-  listen_for_keys, message_line, run_program } from './quombel.js';
+  listen_for_keys, listen_for_typing, message_line, rows_to_tell, run_program } from
+  './quombel.js';
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
 const message = document.getElementById('message');
 const replay = document.getElementById('replay');
 const again = document.getElementById('again');
+const text = document.getElementById('text');
+const typing = document.getElementById('typing');
 const fragment = location.hash.slice(1);
 const saver = is_saver(fragment);
 const keys = new KeyQueue();
@@ -75,6 +78,19 @@ function seen() {
   });
 }
 
+// The picture's rows of text, one element a row, kept as the program waits
+// for the user (see rows_to_tell); the line editor's cursor, a block at the
+// end of its row, is no text.
+let rows_told = [];
+function tell_rows(shown) {
+  const rows = shown.map((row) => row.replace(/\u2588$/, ''));
+  while (text.children.length < rows.length) text.append(document.createElement('div'));
+  for (const at of rows_to_tell(rows_told, rows)) {
+    text.children[at].textContent = rows[at];
+    rows_told[at] = rows[at];
+  }
+}
+
 // The message line, said as soon as the program says it.
 function say(text) {
   message.textContent = text;
@@ -82,6 +98,11 @@ function say(text) {
 }
 
 listen_for_keys(document, keys, toggle_full_screen);
+listen_for_typing(typing, keys);
+// A touch brings up the on-screen keyboard, through a field of the page's.
+stage.addEventListener('click', (event) => {
+  if (event.pointerType !== 'mouse' && !keys.closed) typing.focus();
+});
 
 document.getElementById('full').addEventListener('click', (event) => {
   event.currentTarget.blur();
@@ -100,6 +121,36 @@ window.addEventListener('hashchange', () => location.reload());
 window.addEventListener('resize', place_canvas);
 if (saver) document.body.classList.add('saver');
 place_canvas();
+
+// As a screen saver, or in full screen, the screen stays awake while the
+// page is seen (the browser lets the lock go when it is hidden).
+let awake = null;
+async function keep_awake() {
+  const wanted = (saver || document.fullscreenElement) && !document.hidden;
+  if (!wanted || awake || !navigator.wakeLock) return;
+  awake = navigator.wakeLock.request('screen').catch(() => null);
+  const lock = await awake;
+  if (!lock) awake = null;
+  else lock.addEventListener('release', () => {
+    awake = null;
+  });
+}
+function let_sleep() {
+  if (saver || document.fullscreenElement || !awake) return;
+  awake.then((lock) => lock?.release());
+  awake = null;
+}
+document.addEventListener('visibilitychange', keep_awake);
+document.addEventListener('fullscreenchange', () => {
+  keep_awake();
+  let_sleep();
+});
+keep_awake();
+
+// After one visit the page starts with no network (worker.js).
+if (navigator.serviceWorker && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('worker.js').catch(() => {});
+}
 
 let errors = '';
 // A program that cannot be loaded, or that traps (the C library aborts, with
@@ -123,6 +174,8 @@ try {
     },
     bell: ring_bell,
     seen,
+    text: tell_rows,
+    calm: matchMedia('(prefers-reduced-motion: reduce)').matches,
   });
 } catch (error) {
   errors += `quombel stopped: ${error.message}\n`;

@@ -50,6 +50,23 @@ export function message_line(error_text, status) {
   return status === 2 ? lines[0] : lines[lines.length - 1];
 }
 
+// Which rows of the text screen to write where assistive technology reads
+// them, going from the rows told to rows: those that changed, but not the
+// last row with text while it only adds to what was told of it (where the
+// user types: it is told once the next row comes, not at every key).
+// Answers their indices.
+export function rows_to_tell(told, rows) {
+  let last = rows.length - 1;
+  while (last >= 0 && rows[last] === '') --last;
+  const changed = [];
+  rows.forEach((row, at) => {
+    const before = told[at] ?? '';
+    if (row === before || (at === last && before !== '' && row.startsWith(before))) return;
+    changed.push(at);
+  });
+  return changed;
+}
+
 // Whether the address after '#' asks for the screen-saver mode.
 export function is_saver(fragment) {
   return fragment.split('&').includes('saver');
@@ -129,7 +146,9 @@ function yield_to_page() {
 // Runs the program once. page: { address, font: { font } or { fault } (see
 // fetch_font), canvas, keys: a KeyQueue, output(stream, text),
 // replay(fragment), bell(), seen(): a promise of the page's being seen, or
-// nothing when it is }. Answers the exit status.
+// nothing when it is; text(rows): the rows of text the picture shows, as it
+// waits for the user; calm: fewer frames, for less motion }. Answers the
+// exit status.
 export async function run_program(module, page) {
   let instance = null;
   let record = 0;
@@ -162,6 +181,7 @@ export async function run_program(module, page) {
         memory().set(fault, pointer);
         return fault.length;
       },
+      calm: () => (page.calm ? 1 : 0),
       now: () => performance.now(),
       time_of_day: (pointer) => {
         const time = new Date();
@@ -193,6 +213,7 @@ export async function run_program(module, page) {
       },
       write: (stream, pointer, size) => page.output(stream, cp437_text(text_of(pointer, size))),
       bell: () => page.bell(),
+      text: (pointer, size) => page.text?.(cp437_text(text_of(pointer, size)).split('\n')),
       replay: (pointer, size) => page.replay(new TextDecoder().decode(text_of(pointer, size))),
       end: (status) => {
         throw new ProgramEnd(status);
@@ -277,10 +298,36 @@ export function listen_for_keys(target, keys, full_screen) {
       full_screen();
       return;
     }
-    if (keys.closed || event.target.closest?.('a, button, input')) return;
+    if (keys.closed || event.target.closest?.('a, button')) return;
+    // A key an on-screen keyboard has not named comes as the text it typed.
+    if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
     if (event.key === 'F5' || event.key === 'F12' || (event.ctrlKey && event.key === 'r')) return;
     event.preventDefault();
     keys.push(key_record(event));
+  });
+}
+
+// Types what an on-screen keyboard puts in field (a text field the page
+// focuses for touch) as the key downs of its characters, Enter and Backspace.
+export function listen_for_typing(field, keys) {
+  field.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertCompositionText') return;  // typed as it ends
+    event.preventDefault();
+    if (keys.closed) return;
+    const named = { insertLineBreak: 'Enter', insertParagraph: 'Enter',
+      deleteContentBackward: 'Backspace' }[event.inputType];
+    if (named) {
+      keys.push(key_record({ code: named, key: named }));
+      return;
+    }
+    for (const character of event.data ?? '') keys.push(key_record({ code: '', key: character }));
+  });
+  // What a composition leaves in the field (it cannot be refused) is typed as it ends.
+  field.addEventListener('compositionend', (event) => {
+    if (!keys.closed) {
+      for (const character of event.data) keys.push(key_record({ code: '', key: character }));
+    }
+    field.value = '';
   });
 }
 

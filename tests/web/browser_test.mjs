@@ -5,8 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
-  shown_pixels, start_pages, stop_pages, type, world } from './pages.mjs';
+import { count_frames } from './harness.mjs';
+import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures,
+  open_page, shown_pixels, start_pages, stop_pages, type, world } from './pages.mjs';
 
 // Random number 3, colorblind 1, speed 1000 (a wait of 10 ms after every
 // pass), drug 0, typed one key at a wait; at this time a burst comes in the
@@ -280,21 +281,7 @@ test('a page whose program cannot be fetched says so', async () => {
 
 test('drawing flat out, the page shows at most about 60 frames a second and takes keys', async () => {
   const page = await world.browser.newPage();
-  // The frames shown: the puts of one turn of the page's event loop are one.
-  await page.evaluateOnNewDocument(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    window.frames_shown = 0;
-    let turn = null;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (!turn) {
-        window.frames_shown += 1;
-        turn = setTimeout(() => {
-          turn = null;
-        }, 0);
-      }
-      return put.apply(this, args);
-    };
-  });
+  await count_frames(page);
   let at_closing_screen = null;
   const closing = new Promise((resolve) => {
     at_closing_screen = resolve;

@@ -7,7 +7,7 @@ import { gzipSync } from 'node:zlib';
 import { test } from 'node:test';
 
 import { KeyQueue, again_address, cp437_text, fetch_font, gunzip, is_saver, key_record,
-  largest_scale, message_line } from '../../web/quombel.js';
+  largest_scale, message_line, rows_to_tell } from '../../web/quombel.js';
 
 test('the scale is the largest whole factor that fits, at least 1', () => {
   for (const [width, height, scale] of [[640, 480, 1], [1279, 960, 1], [1280, 960, 2],
@@ -30,6 +30,20 @@ test('the program\'s text and the line kept at its end', () => {
   assert.equal(message_line('', 0), '');
   assert.ok(is_saver('time=1:00:00&saver'));
   assert.ok(!is_saver('answers=saver'));
+});
+
+test('the rows of text told: those that changed, the row typed into once it is done', () => {
+  const cases = [
+    // [the rows told so far, the rows now, the rows to tell].
+    [[], ['Title', 'Ask-->'], [0, 1]],
+    [['Title', 'Ask-->'], ['Title', 'Ask-->4'], []],
+    [['Title', 'Ask-->'], ['Title', 'Ask-->42', 'Next-->'], [1, 2]],
+    [['Title', 'Ask-->42', 'Next-->'], ['Closing', '', ''], [0, 1, 2]],
+    [['a', 'b'], ['a', 'b'], []],
+  ];
+  for (const [told, rows, expected] of cases) {
+    assert.deepEqual(rows_to_tell(told, rows), expected, JSON.stringify(rows));
+  }
 });
 
 test('Run again starts the same address, after a refusal only its screen-saver mode', () => {

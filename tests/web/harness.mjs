@@ -18,7 +18,7 @@ const puppeteer =
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.gz': 'application/gzip',
+  '.gz': 'application/gzip', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of the folders, the first that has a name winning;
@@ -122,4 +122,23 @@ export function decode_png(png) {
     rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
   }
   return { width, height, rgba };
+}
+
+// The frames the page shows, counted in window.frames_shown: the puts of one
+// turn of the page's event loop are one.
+export async function count_frames(page) {
+  await page.evaluateOnNewDocument(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.frames_shown = 0;
+    let turn = null;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!turn) {
+        window.frames_shown += 1;
+        turn = setTimeout(() => {
+          turn = null;
+        }, 0);
+      }
+      return put.apply(this, args);
+    };
+  });
 }

@@ -7,11 +7,10 @@ import { after, before, test } from 'node:test';
 
 import { serve_with } from './harness.mjs';
 import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
-  start_pages, stop_pages, type, world } from './pages.mjs';
+  pause, start_pages, stop_pages, type, world } from './pages.mjs';
 
 const TIME = '10:42:07';
 const FONT = 'default8x16.psf.gz';
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 before(start_pages);
 after(stop_pages);

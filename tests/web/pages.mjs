@@ -18,6 +18,9 @@ const PALETTE = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0]
   [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
   [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255]];
 
+export const pause = (milliseconds) =>
+  new Promise((resolve) => setTimeout(resolve, milliseconds));
+
 // The site served and the browser, for the tests of one file.
 export const world = { site: null, browser: null };
 
@@ -80,11 +83,15 @@ export async function shown_pixels(page, scale, ratio = 1) {
 }
 
 // Opens the page at address; on_wait(page, n) runs at its nth wait, the
-// program held until it returns.
+// program held until it returns. The page's service worker is left out
+// (it would answer for files a test keeps from the page) unless worker.
 export async function open_page(address, { width = 800, height = 600, ratio = 1,
-  on_wait = async () => {}, prepare = async () => {}, site = world.site } = {}) {
+  on_wait = async () => {}, prepare = async () => {}, site = world.site, touch = false,
+  worker = false } = {}) {
   const page = await world.browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setBypassServiceWorker(!worker);
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch,
+    isMobile: touch });
   await prepare(page);
   const state = { waits: 0, failures: [] };
   await page.exposeFunction('quombel_test_wait', async () => {

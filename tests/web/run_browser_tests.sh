@@ -22,4 +22,4 @@ export QUOMBEL_TEST_FILES="$build/tests"
 QUOMBEL_MEMORY_WAITS=$(realpath "$2")
 export QUOMBEL_MEMORY_WAITS
 cd "$here"
-exec node --test glue_test.mjs browser_test.mjs page_test.mjs
+exec node --test glue_test.mjs browser_test.mjs page_test.mjs reading_test.mjs install_test.mjs

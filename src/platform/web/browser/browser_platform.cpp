@@ -1,6 +1,8 @@
 #include "platform/web/browser/browser_platform.h"
 
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/font/console_font.h"
@@ -9,6 +11,7 @@
 #include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
 #include "platform/web/dom_keys.h"
+#include "platform/web/screen_text.h"
 
 namespace quombel {
 
@@ -16,13 +19,17 @@ namespace {
 
 constexpr std::size_t kKeyRecordCapacity = 256;
 constexpr std::uint32_t kFontFaultCapacity = 200;
+// Where the page asks for less motion: two frames a second while the drawing
+// goes on, under the three flashes a second that can harm.
+constexpr std::chrono::milliseconds kCalmFramePeriod{500};
 
 class BrowserPlatform : public RuntimePlatform {
  public:
   // The loop's calls let the page run (show the picture, take keys) once a
   // frame: a yield to the page costs far more than a pass of the loop.
   explicit BrowserPlatform(bool saver)
-      : RuntimePlatform(RuntimeWays{.saver = saver, .yields_in_loop = true}) {}
+      : RuntimePlatform(RuntimeWays{.saver = saver, .yields_in_loop = true}),
+        calm_(page_calm() != 0) {}
 
   // The page is the console: typed at when someone is there, and where the
   // program's last lines are shown.
@@ -62,7 +69,10 @@ class BrowserPlatform : public RuntimePlatform {
     }
     page_font_copy(data.data());
     std::string why;
-    if (decode_psf(data, font, why)) return true;
+    if (decode_psf(data, font, why)) {
+      glyphs_ = glyph_codes(font);
+      return true;
+    }
     reason = "the console font " + name + " beside the page cannot be used: " + why;
     return false;
   }
@@ -110,12 +120,22 @@ class BrowserPlatform : public RuntimePlatform {
   }
 
   void present_frame(MonotonicTime time, Refresh refresh) override {
-    if (open_ && frame_due(pace_, *source_.revision, false, time, refresh)) show_frame();
+    if (!open_) return;
+    if (calm_ ? calm_frame_due(time) : frame_due(pace_, *source_.revision, false, time, refresh)) {
+      show_frame();
+    }
   }
 
   std::optional<MonotonicTime> next_frame() override {
     if (!open_) return std::nullopt;
-    return next_frame_due(pace_, *source_.revision, false);
+    const std::optional<MonotonicTime> due = next_frame_due(pace_, *source_.revision, false);
+    if (calm_ && due) return pace_.last_shown + kCalmFramePeriod;
+    return due;
+  }
+
+  bool calm_frame_due(MonotonicTime time) const {
+    return frame_wanted(pace_, *source_.revision, false) &&
+           time - pace_.last_shown >= kCalmFramePeriod;
   }
 
   // Lets the page run until the deadline or, in a wait for a key, a key
@@ -125,6 +145,10 @@ class BrowserPlatform : public RuntimePlatform {
     if (what.kind == BlockKind::pause) kind = kPause;
     if (what.kind == BlockKind::key || what.kind == BlockKind::standard_input) kind = kKeyWait;
     if (what.goes_on) kind |= kGoesOn;
+    if (kind == kKeyWait) {
+      show_frame();  // what is asked is seen at once, calm or not
+      tell_text();
+    }
     const double milliseconds =
         what.deadline
             ? std::chrono::duration<double, std::milli>(*what.deadline - what.time).count()
@@ -133,17 +157,30 @@ class BrowserPlatform : public RuntimePlatform {
     return Woke::something_came;
   }
 
+  // The text the picture shows, for the page to put beside it, when it has
+  // changed: read where the program waits for the user, as it asks or ends.
+  void tell_text() {
+    if (!open_) return;
+    std::string text = screen_text(glyphs_, source_.attributes);
+    if (text == told_text_) return;
+    told_text_ = std::move(text);
+    page_text(told_text_.data(), static_cast<std::uint32_t>(told_text_.size()));
+  }
+
   void show_frame() {
     if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
     note_frame_shown(pace_, *source_.revision, now());
   }
 
+  bool calm_;  // the page asks for less motion
   bool open_ = false;
   DisplaySource source_;
   PageFrame frame_;
   FramePace pace_;
   SleepRecord record_;
+  GlyphCodes glyphs_;
+  std::string told_text_;
 };
 
 }  // namespace

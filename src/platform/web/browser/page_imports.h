@@ -32,6 +32,9 @@ QUOMBEL_PAGE_IMPORT("font_copy") void page_font_copy(std::uint8_t* data);
 QUOMBEL_PAGE_IMPORT("font_fault")
 std::uint32_t page_font_fault(char* text, std::uint32_t capacity);
 
+// Whether the page asks for less motion (1) or not (0).
+QUOMBEL_PAGE_IMPORT("calm") std::int32_t page_calm();
+
 // The monotonic clock, and the local time of day as hours, minutes, seconds
 // and hundredths.
 QUOMBEL_PAGE_IMPORT("now") double page_now();
@@ -64,6 +67,10 @@ QUOMBEL_PAGE_IMPORT("take_key") std::uint32_t page_take_key(char* event, std::ui
 QUOMBEL_PAGE_IMPORT("write")
 void page_write(std::int32_t stream, const char* bytes, std::uint32_t size);
 QUOMBEL_PAGE_IMPORT("bell") void page_bell();
+
+// The text the picture shows (code page 437, its rows joined by '\n'), when
+// it has changed, at a wait for the user.
+QUOMBEL_PAGE_IMPORT("text") void page_text(const char* text, std::uint32_t size);
 
 // The run's address once its four answers are in.
 QUOMBEL_PAGE_IMPORT("replay") void page_replay(const char* fragment, std::uint32_t size);
