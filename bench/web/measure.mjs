@@ -1,7 +1,9 @@
 // The web page's figures for bench/run, in headless Chromium: what the page
 // loads (gzipped), navigation to the first prompt drawn, the figures the page
-// measures itself (bench.html), and the browser's CPU while the page draws at
-// speed 1000 against an about:blank tab's. One JSON object on standard output.
+// measures itself (bench.html), the browser's CPU while the page draws at
+// speed 1000 against a bare page that shows as many frames a second (a band
+// of 640 x 16 put on a canvas, band.html), and while a page drawing at speed
+// 0 is hidden behind another tab. One JSON object on standard output.
 //
 //     node measure.mjs SITE TEST_FILES SECONDS RUNS
 
@@ -10,7 +12,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { launch, serve } from '../../tests/web/harness.mjs';
+import { count_frames, launch, serve } from '../../tests/web/harness.mjs';
 
 const [site_folder, test_files, seconds_text, runs_text] = process.argv.slice(2);
 const seconds = Number(seconds_text);
@@ -44,17 +46,24 @@ function tree_cpu(root) {
   return total;
 }
 
-// The browser's CPU over the seconds, once address has loaded and settled.
-async function cpu_of(address) {
+// The browser's CPU over the seconds, once address has loaded and settled,
+// and the frames a second its canvas showed meanwhile (the puts of one turn
+// of the event loop are one); hidden: behind another tab all the while.
+async function cpu_of(address, { hidden = false } = {}) {
   const browser = await launch();
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
+    await count_frames(page);
     await page.goto(address);
+    if (hidden) await (await browser.newPage()).bringToFront();
     await pause(2000);
+    const frames_before = await page.evaluate(() => window.frames_shown);
     const before = tree_cpu(browser.process().pid);
     await pause(seconds * 1000);
-    return tree_cpu(browser.process().pid) - before;
+    const cpu = tree_cpu(browser.process().pid) - before;
+    const frames = (await page.evaluate(() => window.frames_shown)) - frames_before;
+    return { cpu, frames_per_s: frames / seconds };
   } finally {
     await browser.close();
   }
@@ -97,8 +106,15 @@ try {
 } finally {
   await browser.close();
 }
-figures.cpu_blank_s = await cpu_of('about:blank');
-figures.cpu_drawing_s = await cpu_of(`${server.address}#answers=3,0,1000,0&time=10:42:07`);
+const drawing = await cpu_of(`${server.address}#answers=3,0,1000,0&time=10:42:07`);
+figures.cpu_drawing_s = drawing.cpu;
+figures.drawing_frames_per_s = drawing.frames_per_s;
+const fps = Math.max(1, Math.round(drawing.frames_per_s));
+const band = await cpu_of(`${server.address}band.html?fps=${fps}`);
+figures.cpu_band_s = band.cpu;
+figures.band_frames_per_s = band.frames_per_s;
+figures.cpu_hidden_s = (await cpu_of(`${server.address}#answers=3,0,0,0&time=10:42:07`,
+  { hidden: true })).cpu;
 figures.seconds = seconds;
 server.server.close();
 console.log(JSON.stringify(figures));
