@@ -26,6 +26,8 @@ function place_canvas() {
   const width = stage.clientWidth * ratio;
   const height = stage.clientHeight * ratio;
   const scale = largest_scale(width, height);
+  // Below 640 x 480 the picture is made smaller smoothly: no row of it dropped.
+  canvas.style.imageRendering = scale < 1 ? 'auto' : '';
   // Whole device pixels, so that each picture pixel is a square of them.
   canvas.style.width = `${(WIDTH * scale) / ratio}px`;
   canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
@@ -119,6 +121,17 @@ again.addEventListener('click', () => {
 });
 window.addEventListener('hashchange', () => location.reload());
 window.addEventListener('resize', place_canvas);
+// A move to a screen of another density changes the device pixels, not the size.
+function follow_density() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change',
+    () => {
+      place_canvas();
+      follow_density();
+    }, { once: true });
+}
+follow_density();
+document.addEventListener('fullscreenchange', place_canvas);
+document.getElementById('unserved')?.remove();
 if (saver) document.body.classList.add('saver');
 place_canvas();
 

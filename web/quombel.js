@@ -16,9 +16,11 @@ const CP437_HIGH =
   'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
   '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
 
-// The largest whole factor at which the picture fits in width x height, at least 1.
+// The largest whole factor at which the picture fits in width x height; below
+// 640 x 480, the fraction that fits, so that none of it is cut off.
 export function largest_scale(width, height) {
-  return Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+  const fits = Math.min(width / WIDTH, height / HEIGHT);
+  return fits >= 1 ? Math.floor(fits) : fits;
 }
 
 // A key down as the program reads it: a byte of modifier bits (Shift 1,
@@ -286,22 +288,33 @@ export class KeyQueue {
   }
 }
 
+// The keys the page leaves to the browser: reloading (F5, Ctrl+R,
+// Ctrl+Shift+R), its developer tools (F12, Ctrl+Shift+I) and its zoom (Ctrl
+// with +, - or 0).
+function browser_key(event) {
+  if (event.key === 'F5' || event.key === 'F12') return true;
+  if (!event.ctrlKey || event.altKey) return false;
+  if (event.shiftKey && (event.code === 'KeyR' || event.code === 'KeyI')) return true;
+  return event.key === 'r' || ['+', '-', '=', '0'].includes(event.key);
+}
+
 // Queues the key downs of target (the whole page: no click needed) for the
 // program; Alt+Enter is full screen's, as on the desktop. A control of the
 // page's that has the focus takes its own keys, and so does the page once
-// the queue is closed. The browser keeps reloading and its developer tools;
-// the program has every other key.
+// the queue is closed. The browser keeps the keys of browser_key; the
+// program has every other key.
 export function listen_for_keys(target, keys, full_screen) {
   target.addEventListener('keydown', (event) => {
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
-      full_screen();
+      // Held down, it switches once, as on the desktop.
+      if (!event.repeat) full_screen();
       return;
     }
     if (keys.closed || event.target.closest?.('a, button')) return;
     // A key an on-screen keyboard has not named comes as the text it typed.
     if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
-    if (event.key === 'F5' || event.key === 'F12' || (event.ctrlKey && event.key === 'r')) return;
+    if (browser_key(event)) return;
     event.preventDefault();
     keys.push(key_record(event));
   });

@@ -9,9 +9,9 @@ import { test } from 'node:test';
 import { KeyQueue, again_address, cp437_text, fetch_font, gunzip, is_saver, key_record,
   largest_scale, message_line, rows_to_tell } from '../../web/quombel.js';
 
-test('the scale is the largest whole factor that fits, at least 1', () => {
+test('the scale is the largest whole factor that fits, below 640 x 480 the fraction', () => {
   for (const [width, height, scale] of [[640, 480, 1], [1279, 960, 1], [1280, 960, 2],
-    [1920, 1080, 2], [3840, 2160, 4], [300, 200, 1], [2000, 480, 1]]) {
+    [1920, 1080, 2], [3840, 2160, 4], [320, 200, 5 / 12], [360, 640, 0.5625], [2000, 480, 1]]) {
     assert.equal(largest_scale(width, height), scale, `${width} x ${height}`);
   }
 });

@@ -1,6 +1,6 @@
 // The page around the program in headless Chromium: what it says in every
 // mode, its font, its bell, its controls by keyboard, the keys it keeps, and
-// a page at rest while nobody sees it.
+// a page at rest while nobody sees it, a small screen, Alt+Enter held.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -239,4 +239,33 @@ test('a page nobody sees rests, and goes on when seen; its listeners stay as man
     `${hidden_puts_later - hidden_puts} puts while hidden`);
   assert.ok(seen_puts_later > seen_puts, 'the drawing did not go on when seen again');
   assert.equal(end.status, 0);
+});
+
+test('below 640 x 480 the whole picture is shown, made smaller', async () => {
+  for (const [width, height] of [[360, 640], [320, 240]]) {
+    const { page, state } = await open_page(`time=${TIME}`, { width, height });
+    while (state.waits < 1) await pause(20);
+    const box = await (await page.$('#screen')).boundingBox();
+    const stage = await (await page.$('#stage')).boundingBox();
+    await page.close();
+    assert.deepEqual(state.failures, []);
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= stage.width + 0.5 &&
+      box.y + box.height <= stage.height + 0.5, `${width} x ${height}: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${width} x ${height}: its shape`);
+    assert.ok(box.width >= Math.min(width, (stage.height * 4) / 3) - 1,
+      `${width} x ${height}: not fitted`);
+  }
+});
+
+test('Alt+Enter held down switches full screen once, as on the desktop', async () => {
+  const page = await world.browser.newPage();
+  await page.goto(`${world.site.address}key_echo.html`);
+  await page.waitForFunction(() => window.ready);
+  await page.keyboard.down('Alt');
+  for (let i = 0; i < 7; ++i) await page.keyboard.down('Enter');  // the key's repeats
+  await page.keyboard.up('Enter');
+  await page.keyboard.up('Alt');
+  const asked = await page.evaluate(() => window.full_screen_asked);
+  await page.close();
+  assert.equal(asked, 1);
 });
