@@ -18,6 +18,9 @@ prompt, after each answer, after a drawing that holds a burst of 4000 lines
 (the first quiet pass reads the pipe), and on the closing screen. Each wait is
 checked at scale 1 and at scale 2 (the X server's size decides the window's
 magnification); each picture pixel must be a uniform square of its colour.
+On Wayland each is checked again on an output at scale 2, whose pixels the
+window's buffers hold: on 1024 x 768 the whole picture at 1, on 2048 x 1536
+at 3.
 
 Skipped (status 77) where Xvfb, xdotool, ImageMagick's import (with --wayland:
 sway, grim, wtype and setpriv) or libfaketime is missing, unless
@@ -32,7 +35,7 @@ import tempfile
 from harness.checks import check, finish
 from harness.frozen_clock import frozen_clock, frozen_clock_env, require_frozen_clock
 from harness.picture import HEIGHT, WIDTH, picture_place
-from harness.piped_waits import RUNS, compare_waits
+from harness.piped_waits import RUNS, SCALED_OUTPUT_RUNS, compare_waits
 from harness.processes import kill_if_running
 from harness.wayland import Compositor
 from harness.x_session import find_window, grab, start_x_server
@@ -88,9 +91,10 @@ def run_in_x(program, memory_picture, faketime, scale, size, clock, folder):
         server.wait()
 
 
-def run_in_wayland(program, memory_picture, faketime, scale, size, clock, folder):
+def run_in_wayland(program, memory_picture, faketime, scale, size, clock, folder,
+                   output_scale=1):
     """The window fills the compositor's output, the picture centred in it."""
-    compositor = Compositor(*(int(side) for side in size.split("x")))
+    compositor = Compositor(*(int(side) for side in size.split("x")), scale=output_scale)
 
     def window_grabber(process):
         return compositor.grab if compositor.wait_for_view(process) else None
@@ -110,6 +114,10 @@ def main():
         for scale, size, clock in RUNS:
             run = run_in_wayland if wayland else run_in_x
             run(program, memory_picture, faketime, scale, size, clock, folder)
+        if wayland:
+            for scale, size, clock in SCALED_OUTPUT_RUNS:
+                run_in_wayland(program, memory_picture, faketime, scale, size, clock, folder,
+                               output_scale=2)
     finish()
 
 

@@ -5,7 +5,8 @@ see tests/harness/wayland.py), with no X display, so that SDL finds only Wayland
    the answers, each shown as the in-memory backend shows it; then Up, an
    extended key, ends the drawing; the closing screen shows what the in-memory
    backend draws there; a last key ends the run with status 0 and the terminal
-   given back blank.
+   given back blank. The same again on an output at scale 2, where the picture
+   is drawn in the output's own pixels, whole, at 1.
 2. Alt+Enter in a floating window: the whole output, the picture at twice its
    size centred in it, no key for the drawing; again: the window back at its
    own size, still drawing. The compositor's close: status 0.
@@ -59,10 +60,11 @@ def settled_output(compositor, process):
     return settled_shot(process, compositor.grab) or (b"", 0, 0)
 
 
-def typed_into_the_window(folder):
-    compositor = Compositor(1024, 768)
+def typed_into_the_window(folder, output_scale):
+    compositor = Compositor(1024, 768, scale=output_scale)
+    name = "typed" if output_scale == 1 else f"typed at output scale {output_scale}"
     try:
-        run = WaylandRun(compositor, "typed")
+        run = WaylandRun(compositor, name)
         if run.window is None:
             return
         # The lines answered so far as the in-memory backend shows them after
@@ -74,21 +76,21 @@ def typed_into_the_window(folder):
             compositor.type(*keys)
             compare(settled_output(compositor, run.process),
                     expected_picture(MEMORY_PICTURE, "10:00:00", count, answers, folder),
-                    f"typed: the dialogue after {' '.join(keys)}", rows=16 * (1 + count // 2))
+                    f"{name}: the dialogue after {' '.join(keys)}", rows=16 * (1 + count // 2))
         compositor.type("0", "-k", "Return")
         time.sleep(0.5)
         colours = wait_for(lambda: colours_of(compositor.screenshot()[2], every=31), 15, step=0.5,
                            until=lambda colours: len(colours) >= 8)
         check(run.running() and len(colours) >= 8,
-              f"typed: the answers start the drawing ({len(colours)} colours)")
+              f"{name}: the answers start the drawing ({len(colours)} colours)")
         compositor.type("-k", "Up")
         time.sleep(1)
-        check(run.running(), "typed: the closing screen waits for a last key")
+        check(run.running(), f"{name}: the closing screen waits for a last key")
         closing = expected_picture(MEMORY_PICTURE, "10:00:00", 9, answers, folder)
-        compare(settled_output(compositor, run.process), closing, "typed: the closing screen",
+        compare(settled_output(compositor, run.process), closing, f"{name}: the closing screen",
                 rows=16 * CLOSING_LINES)
         compositor.type("x")
-        run.check_given_back("typed", 0)
+        run.check_given_back(name, 0)
     finally:
         compositor.stop()
 
@@ -183,7 +185,8 @@ def refusals():
 def main():
     require(*TOOLS)
     with tempfile.TemporaryDirectory() as folder:
-        typed_into_the_window(folder)
+        for output_scale in (1, 2):
+            typed_into_the_window(folder, output_scale)
     full_screen_and_close()
     compositor_killed()
     refusals()

@@ -18,6 +18,9 @@ DRAWING_WAIT = 8
 # (scale, screen size, time of day): times at which a burst comes before the
 # first quiet pass for these answers.
 RUNS = [(1, "1024x768", "10:42:07"), (2, "1400x1100", "11:27:21")]
+# The same on Wayland outputs at scale 2, where the window's buffers hold the
+# output's own pixels: (picture scale, output size in pixels, time of day).
+SCALED_OUTPUT_RUNS = [(1, "1024x768", "10:42:07"), (3, "2048x1536", "11:27:21")]
 
 
 def compare_waits(process, take, memory_picture, scale, clock, folder, check_place=None):

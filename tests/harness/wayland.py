@@ -19,7 +19,7 @@ import time
 
 from harness.polling import wait_for
 
-CONFIG = """output HEADLESS-1 mode {width}x{height}
+CONFIG = """output HEADLESS-1 mode {width}x{height} scale {scale}
 default_border none
 default_floating_border none
 gaps inner 0
@@ -33,18 +33,19 @@ TOOLS = ("sway", "grim", "wtype", "setpriv")
 
 
 class Compositor:
-    """sway with one headless output of the size given; extra is more of its
-    configuration. env() is what a client needs to reach it, with no X
-    display, so that SDL finds only Wayland."""
+    """sway with one headless output of the size given (device pixels) at the
+    scale given; extra is more of its configuration. env() is what a client
+    needs to reach it, with no X display, so that the program's own Wayland
+    window is the one it opens."""
 
-    def __init__(self, width, height, extra=""):
+    def __init__(self, width, height, extra="", scale=1):
         self.folder = tempfile.mkdtemp(prefix="quombel-wayland-")
         os.chmod(self.folder, 0o755)
         self.runtime = os.path.join(self.folder, "run")
         os.mkdir(self.runtime, 0o700)
         config = os.path.join(self.folder, "config")
         with open(config, "w") as file:
-            file.write(CONFIG.format(width=width, height=height, extra=extra))
+            file.write(CONFIG.format(width=width, height=height, scale=scale, extra=extra))
         os.chmod(config, 0o644)
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
