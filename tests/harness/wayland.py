@@ -85,12 +85,6 @@ class Compositor:
             env.pop(name, None)
         env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
                    SDL_AUDIODRIVER="dummy")
-        if "ASAN_OPTIONS" in env:
-            # A sanitizer build: SDL 2.26's Wayland driver leaks what it makes
-            # of the outputs, the keymaps and each wake-up of a wait, and its
-            # stacks, cut short in SDL (built without frame pointers), cannot
-            # tell that from the program's own. The leak check stays on X.
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         return env
 
     def read_log(self):

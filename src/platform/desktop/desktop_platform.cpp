@@ -83,6 +83,10 @@ class DesktopPlatform : public RuntimePlatform {
 
   bool open_display(const DisplaySource& source, std::string& reason) override {
     const SessionFacts facts = session_facts();
+    if (saver_needs_x_display(facts)) {
+      reason = saver_needs_x_reason(placement_.host, "wayland");
+      return false;
+    }
     if (choose_window_system(facts) == WindowSystem::wayland) {
       if (open_wayland_window(wayland_, source, placement_.kind, reason)) {
         watch_wayland_connection();

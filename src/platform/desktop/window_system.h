@@ -32,4 +32,9 @@ WindowSystem choose_window_system(const SessionFacts& facts);
 // the user named no driver and DISPLAY names an X display to try.
 bool try_sdl_after_wayland(const SessionFacts& facts);
 
+// Whether a screen saver's window is refused before SDL starts: where SDL
+// would draw on Wayland (the wayland driver named alone, or none named and
+// WAYLAND_DISPLAY set without DISPLAY), which cannot reach an X window.
+bool saver_needs_x_display(const SessionFacts& facts);
+
 }  // namespace quombel
