@@ -13,7 +13,9 @@ see tests/harness/wayland.py), with no X display, so that SDL finds only Wayland
 3. The compositor killed while the drawing goes on (the answers typed in the
    terminal) and while "Hit any key" waits after a break: the terminal is given
    back, the break's line stays, one line names the Wayland display, status 57.
-4. The screen-saver options, which need an X display, are refused before a
+4. No GL: the window opens where libEGL and libGL are broken, and maps
+   nothing of EGL, GL or LLVM.
+5. The screen-saver options, which need an X display, are refused before a
    window opens: one line, status 5. A Wayland display that cannot be reached
    is named.
 
@@ -21,6 +23,7 @@ Usage: wayland.py PROGRAM MEMORY_PICTURE
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -155,6 +158,36 @@ def compositor_killed():
             compositor.stop()
 
 
+def without_gl():
+    compositor = Compositor(1024, 768)
+    process = None
+    try:
+        with tempfile.TemporaryDirectory() as broken:
+            for name in ("libEGL.so.1", "libGL.so.1", "libOpenGL.so.0", "libGLX.so.0"):
+                with open(os.path.join(broken, name), "w") as file:
+                    file.write("not a library\n")
+            env = dict(compositor.env(), LD_LIBRARY_PATH=broken)
+            process = subprocess.Popen([PROGRAM, "-a", "1,0,0,0"], stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       env=env)
+            shown = compositor.wait_for_view(process)
+            time.sleep(0.5)
+            maps = ""
+            if process.poll() is None:
+                with open(f"/proc/{process.pid}/maps") as file:
+                    maps = file.read()
+            gl = sorted({line.split()[-1] for line in maps.splitlines()
+                         if re.search(r"/lib(EGL|GL|OpenGL|GLX|LLVM)[-._]", line)})
+            check(shown and process.poll() is None,
+                  "no GL: the window opens and draws where libEGL and libGL are broken")
+            check(bool(maps) and gl == [], f"no GL: nothing of EGL, GL or LLVM mapped ({gl})")
+    finally:
+        if process is not None:
+            process.kill()
+            process.wait()
+        compositor.stop()
+
+
 def refusals():
     compositor = Compositor(1024, 768)
     try:
@@ -189,6 +222,7 @@ def main():
             typed_into_the_window(folder, output_scale)
     full_screen_and_close()
     compositor_killed()
+    without_gl()
     refusals()
     finish()
 
