@@ -2,7 +2,10 @@
 // The window's pixels handed to the compositor in shared memory. The program
 // writes the rows that changed into a buffer of its own and names them to the
 // compositor. A buffer stays the compositor's until it gives it back, so there
-// are a few, each remembering the attributes drawn into it.
+// are two, each remembering the attributes drawn into it: one shown, one to
+// draw the next frame in. A third would only be drawn while the compositor
+// has yet to show the last, and would hold as much memory again as the
+// program's own.
 
 #include <array>
 #include <cstddef>
@@ -27,7 +30,7 @@ struct WaylandBuffer {
   std::vector<std::uint8_t> drawn;  // the attributes as drawn into it; empty before the first
 };
 
-inline constexpr int kWaylandBufferCount = 3;
+inline constexpr int kWaylandBufferCount = 2;
 
 struct WaylandBuffers {
   wl_shm* shm = nullptr;  // the compositor's shared memory, bound by the window
