@@ -14,7 +14,10 @@ def start_x_server(screen="1280x1024x24", black_root=False):
     """A private Xvfb and its display name; black_root leaves only the
     program's window to put colour on the screen. The server does not reset
     when its last client leaves: a client connecting during a reset is
-    refused, and runs here start one after another."""
+    refused, and runs here start one after another. A Wayland display of the
+    session the tests run in is forgotten from here on: with it the program
+    would open its window there, not on this server."""
+    os.environ.pop("WAYLAND_DISPLAY", None)
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
