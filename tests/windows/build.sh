@@ -36,3 +36,14 @@ for name in sorted(expected - {"README.txt"}):
         sys.exit(f"FAIL the zip's README.txt does not name {name}")
 print(f"ok   {os.path.basename(path)} holds {len(expected)} files; README.txt ends its lines with CR LF")
 CHECK
+# Each program carries its icon, version and manifest, and no debugging sections.
+build=$(dirname "$zip")
+for program in quombel.exe quombel.scr; do
+  dump=$(x86_64-w64-mingw32-objdump -p -h "$build/$program")
+  for type in "0x000003 ICON" "0x00000e GROUP_ICON" "0x000010 VERSION" "0x000018 MANIFEST"; do
+    grep -q "^0[0-9a-f]*   Entry: ID: ${type% *}," <<<"$dump" ||
+      { echo "FAIL $program has no ${type#* } resource"; exit 1; }
+  done
+  if grep -q " \.debug_" <<<"$dump"; then echo "FAIL $program carries debugging sections"; exit 1; fi
+done
+echo "ok   quombel.exe and quombel.scr carry an icon, a version and a manifest, and no symbols"

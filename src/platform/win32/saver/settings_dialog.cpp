@@ -1,5 +1,7 @@
 #include "platform/win32/saver/settings_dialog.h"
 
+#include <commctrl.h>
+
 namespace quombel {
 
 namespace {
@@ -114,11 +116,15 @@ std::optional<SaverAnswers> run_settings_dialog(HWND owner,
                                                 const std::array<std::string, 4>& labels,
                                                 const SaverAnswers& answers,
                                                 const AnswerFault& fault) {
+  // The controls in the look the program's manifest asks for (common controls 6).
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = dialog_procedure;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));  // the program's, when it has one
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);
