@@ -2,8 +2,9 @@
 # Cross-builds the Windows program with MinGW-w64 and packs it, in
 # build/windows (the preset "windows") or the folder --build names:
 # quombel.exe, quombel.scr (the same program, as a screen saver) and
-# quombel-VERSION-windows-x64.zip with a readme of its own, the licence and
-# the console font's licence. Installs what is missing.
+# quombel-VERSION-windows-x64.zip with a readme of its own, the licence, and
+# the console font the programs carry with its copyright and the GPL-2's
+# text. Installs what is missing.
 #   scripts/windows.sh [--build DIR] [--tests]   --tests builds the tests to run under Wine too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,8 +36,12 @@ sed 's/$/\r/' "$root/docs/windows-readme.txt" >"$stage/README.txt"
 licence="$root/LICENSE"
 [ -f "$licence" ] || licence="$root/data/copyright"
 cp "$licence" "$stage/LICENSE.txt"
-# The program carries the console font, which is under the GPL, version 2.
-cp /usr/share/doc/console-data/copyright "$stage/FONT-COPYRIGHT.txt"
-cp /usr/share/common-licenses/GPL-2 "$stage/FONT-LICENSE-GPL-2.txt"
+# The program carries the console font, which is under the GPL, version 2:
+# the font itself as it carries it, its copyright pointing at the licence's
+# text beside it, and that text.
+cp "$build/src/font.psf" "$stage/default8x16.psf"
+sed 's|/usr/share/common-licenses/GPL-2|GPL-2.txt, beside this file,|' \
+  /usr/share/doc/console-data/copyright >"$stage/FONT-COPYRIGHT.txt"
+cp /usr/share/common-licenses/GPL-2 "$stage/GPL-2.txt"
 (cd "$build" && zip -qrX "$stage.zip" "$(basename "$stage")")
 echo "$stage.zip"

@@ -15,14 +15,27 @@ python3 - "$zip" <<'CHECK'
 import os, sys, zipfile
 path = sys.argv[1]
 top = os.path.basename(path)[: -len(".zip")]
-expected = {"quombel.exe", "quombel.scr", "README.txt", "LICENSE.txt",
-            "FONT-COPYRIGHT.txt", "FONT-LICENSE-GPL-2.txt"}
+expected = {"quombel.exe", "quombel.scr", "README.txt", "LICENSE.txt", "GPL-2.txt",
+            "default8x16.psf", "FONT-COPYRIGHT.txt"}
 with zipfile.ZipFile(path) as archive:
     names = {name for name in archive.namelist() if not name.endswith("/")}
     held = {name[len(top) + 1:] for name in names if name.startswith(top + "/")}
     if held != expected or len(names) != len(expected):
         sys.exit(f"FAIL the zip holds {sorted(names)}, not {sorted(expected)} under {top}/")
     readme = archive.read(top + "/README.txt")
+    font = archive.read(top + "/default8x16.psf")
+    font_copyright = archive.read(top + "/FONT-COPYRIGHT.txt")
+    gpl = archive.read(top + "/GPL-2.txt")
+# The font as the program carries it (PSF, version 1 or 2), its copyright
+# pointing at the licence's text in the zip, and that text whole.
+if not (font.startswith(b"\x36\x04") or font.startswith(b"\x72\xb5\x4a\x86")):
+    sys.exit("FAIL the zip's default8x16.psf is no console font")
+if b"GPL-2.txt" not in font_copyright or b"/usr/share" in font_copyright:
+    sys.exit("FAIL the zip's FONT-COPYRIGHT.txt does not point at GPL-2.txt")
+if b"GNU GENERAL PUBLIC LICENSE" not in gpl or b"END OF TERMS AND CONDITIONS" not in gpl:
+    sys.exit("FAIL the zip's GPL-2.txt is not the licence's full text")
+if b"as a whole is distributed under the" not in readme.replace(b"\r\n", b" "):
+    sys.exit("FAIL the zip's README.txt does not say the programs are given under the GPL-2")
     for name in expected:
         if archive.getinfo(f"{top}/{name}").file_size == 0:
             sys.exit(f"FAIL the zip's {name} is empty")
