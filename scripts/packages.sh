@@ -34,10 +34,11 @@ packages_of() {
     web-test) echo chromium nodejs "$(command -v npm >/dev/null || echo npm)" ;;
     # The Windows program (scripts/windows.sh), and what its tests under Wine
     # add: GoogleTest's sources built with the cross compiler, zlib for the
-    # font files' tests, Wine on a private X server with a window manager.
+    # font files' tests, Wine on a private X server with a window manager
+    # (and Xephyr for two monitors).
     windows) echo g++-mingw-w64-x86-64-posix cmake make console-data zip ;;
     windows-test) echo googletest libz-mingw-w64-dev wine64 xvfb openbox xdotool imagemagick \
-      python3 ;;
+      xserver-xephyr python3 ;;
     # The README's pictures (scripts/pictures.sh), beside the program's own.
     pictures) echo xvfb xdotool imagemagick python3 libfaketime ;;
     *) echo "scripts/packages.sh: no job '$1' (build test deb fuzz web web-test windows" \

@@ -15,7 +15,7 @@ import tempfile
 from harness.checks import require
 from harness.polling import wait_for
 from harness.processes import marked_processes
-from harness.x_session import start_x_server, xdotool
+from harness.x_session import MonitorsServer, start_x_server, xdotool
 
 WINDOWS_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows")
 WINE_RUNNER = os.path.join(WINDOWS_TESTS, "wine.sh")
@@ -68,13 +68,18 @@ def geometry(window, env):
 class WineSession:
     """An X server, openbox on it, and the environment for Wine there."""
 
-    def __init__(self, screen="1024x768x24"):
+    def __init__(self, screen="1024x768x24", monitors=None):
+        """monitors: the sizes of several monitors side by side, in place of screen."""
         self.temporary = None
         prefix = os.environ.get("WINEPREFIX")
         if not prefix:
             self.temporary = tempfile.mkdtemp(prefix="quombel-wine-")
             prefix = os.path.join(self.temporary, "prefix")
-        self.server, self.display = start_x_server(screen)
+        if monitors:
+            self.server = MonitorsServer(monitors)
+            self.display = self.server.display
+        else:
+            self.server, self.display = start_x_server(screen)
         self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("XSCREENSAVER_WINDOW", None)

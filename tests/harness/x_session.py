@@ -18,11 +18,45 @@ def start_x_server(screen="1280x1024x24", black_root=False):
     session the tests run in is forgotten from here on: with it the program
     would open its window there, not on this server."""
     os.environ.pop("WAYLAND_DISPLAY", None)
+    return start_server(["Xvfb", "-screen", "0", screen, *(["-br"] if black_root else [])])
+
+
+class MonitorsServer:
+    """Xephyr showing one X screen of several monitors side by side (Xinerama,
+    without RandR, which would tell of one), inside an Xvfb of its own."""
+
+    def __init__(self, sizes):
+        width = sum(int(size.split("x")[0]) for size in sizes)
+        height = max(int(size.split("x")[1]) for size in sizes)
+        self.host, host_display = start_x_server(f"{width}x{height}x24")
+        layout = []
+        left = 0
+        for size in sizes:
+            layout += ["-origin", f"{left},0", "-screen", size]
+            left += int(size.split("x")[0])
+        try:
+            self.server, self.display = start_server(
+                ["Xephyr", "+xinerama", "-extension", "RANDR", *layout],
+                env=dict(os.environ, DISPLAY=host_display))
+        except BaseException:
+            self.host.terminate()
+            raise
+
+    def terminate(self):
+        self.server.terminate()
+        self.server.wait()
+        self.host.terminate()
+
+    def wait(self):
+        self.host.wait()
+
+
+def start_server(command, env=None):
+    """An X server of this command, told to say its display, and that display."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-         *(["-br"] if black_root else []), "-noreset", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        [*command, "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 20
@@ -36,7 +70,7 @@ def start_x_server(screen="1280x1024x24", black_root=False):
     os.close(read_end)
     if not number.strip():
         server.kill()
-        sys.exit("Xvfb did not start")
+        sys.exit(f"{command[0]} did not start")
     return server, ":" + number.decode().strip()
 
 

@@ -7,6 +7,9 @@
   draws with them (colorblind 15: white on black only);
 - stored answers /s cannot use (not a number, out of range) count as unset:
   it draws with its own answers instead of waiting at the dialogue;
+- on two monitors /s has a window on each, filling it, with the same
+  picture at each monitor's own largest whole scale, centred on black,
+  pixel for pixel, and a click on the second ends it;
 - /p draws into another program's window and ends when that window goes
   (tests/windows/preview_host.exe plays the Settings dialog's part; under
   Wine such a window shows no pixels, so only the process is checked);
@@ -20,10 +23,11 @@ import sys
 import time
 
 from harness.checks import check, finish
-from harness.picture import PALETTE_COLOURS, colours_of
+from harness.picture import HEIGHT, PALETTE_COLOURS, WIDTH, colours_of, picture_place
+from harness.polling import wait_for
 from harness.processes import wait_exit
 from harness.wine import WineSession, find_named, geometry, require_wine
-from harness.x_session import screenshot, xdotool
+from harness.x_session import grab, screenshot, xdotool
 
 SCREEN = (1024, 768)
 WHITE_ON_BLACK = {(0, 0, 0), (255, 255, 255)}
@@ -85,6 +89,76 @@ def settings_run(wine, scr):
           f"settings: the registry holds the answers ({values})")
 
 
+MONITORS = ("1280x960", "800x600")
+
+
+def picture_of(shot, width, height):
+    """The 640 x 480 picture in a window's pixels, or why it is not there: at
+    the largest whole scale, each picture pixel a square of one colour,
+    centred, and black around it."""
+    left, top, scale = picture_place(width, height)
+    row_bytes = width * 3
+    rows = []
+    for y in range(HEIGHT):
+        start = (top + y * scale) * row_bytes + left * 3
+        pixels = [shot[start + x * scale * 3:start + x * scale * 3 + 3] for x in range(WIDTH)]
+        wide = b"".join(pixel * scale for pixel in pixels)
+        for line in range(scale):
+            at = (top + y * scale + line) * row_bytes + left * 3
+            if shot[at:at + len(wide)] != wide:
+                return None, f"row {y} is not made of {scale} x {scale} squares"
+        rows.append(b"".join(pixels))
+    black = bytes(3)
+    for y in range(height):
+        line = shot[y * row_bytes:(y + 1) * row_bytes]
+        inside = top <= y < top + HEIGHT * scale
+        outside = line[:left * 3] + line[(left + WIDTH * scale) * 3:] if inside else line
+        if outside != black * (len(outside) // 3):
+            return None, f"the border is not black in row {y}"
+    return b"".join(rows), ""
+
+
+def monitors_run(scr):
+    with WineSession(monitors=MONITORS) as wine:
+        # A dumb drawing, so that the picture stays while both are read.
+        store(wine, {"Random number": "0.02", "Colorblind": "0", "Speed": "10000",
+                     "Drug": "50"})
+        xdotool("mousemove", "300", "300", env=wine.env)
+        process = wine.start(scr, "/s")
+        windows = wait_for(lambda: named_all("quombel", wine.env, len(MONITORS)), 30)
+        check(windows is not None, f"two monitors: a window on each ({windows})")
+        if windows is None:
+            process.kill()
+            return
+        places = sorted(geometry(window, wine.env) for window in windows)
+        expected = [(sum(int(s.split("x")[0]) for s in MONITORS[:i]), 0,
+                     *map(int, size.split("x"))) for i, size in enumerate(MONITORS)]
+        check(places == expected, f"two monitors: each window fills its monitor ({places})")
+        time.sleep(2.5)
+        pictures = []
+        for _ in range(5):
+            pictures = [picture_of(*grab(window, wine.env)) for window in windows]
+            if all(p is not None for p, _ in pictures) and pictures[0][0] == pictures[1][0]:
+                break
+            time.sleep(0.5)
+        for window, (picture, why) in zip(windows, pictures):
+            check(picture is not None, f"two monitors: window {window} shows the picture {why}")
+        check(all(p is not None for p, _ in pictures) and pictures[0][0] == pictures[1][0] and
+              len(colours_of(pictures[0][0])) > 1,
+              "two monitors: both show the same picture, pixel for pixel at their own scale")
+        xdotool("mousemove", str(expected[1][0] + 300), "300", env=wine.env)
+        time.sleep(0.5)
+        xdotool("click", "1", env=wine.env)
+        status = wait_exit(process, 10)
+        check(status == 0, f"two monitors: a click on the second ends it, status 0 (got {status})")
+    check(wine.left == [], f"two monitors: nothing is left running ({wine.left})")
+
+
+def named_all(name, env, count):
+    found = xdotool("search", "--onlyvisible", "--name", f"^{name}$", env=env).stdout.split()
+    return found if len(found) == count else None
+
+
 def store(wine, values):
     for name, value in values.items():
         wine.run("reg", "add", "HKCU\\Software\\quombel", "/v", name, "/t", "REG_SZ", "/d",
@@ -101,7 +175,7 @@ def preview_run(wine, build):
 
 
 def main():
-    require_wine("xdotool", "import")
+    require_wine("xdotool", "import", "Xephyr")
     build = os.path.abspath(sys.argv[1])
     scr = os.path.join(build, "quombel.scr")
     with WineSession(f"{SCREEN[0]}x{SCREEN[1]}x24") as wine:
@@ -116,6 +190,7 @@ def main():
                   lambda c: len(c) > 4, "click")
         preview_run(wine, build)
     check(wine.left == [], f"nothing is left running ({wine.left})")
+    monitors_run(scr)
     finish()
 
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/frame/frame_palette.h"
 #include "platform/win32/window_paint.h"
@@ -60,7 +61,7 @@ void switch_full_screen(Win32Window& window) {
 }
 
 // The screen saver ends on the user's first sign of life.
-bool ends_saver(Win32Window& window, UINT message, LPARAM lparam) {
+bool ends_saver(Win32Window& window, HWND handle, UINT message, LPARAM lparam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -69,7 +70,9 @@ bool ends_saver(Win32Window& window, UINT message, LPARAM lparam) {
     case WM_MBUTTONDOWN:
       return true;
     case WM_MOUSEMOVE: {
-      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      // On the screen, as each monitor has its own window.
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ClientToScreen(handle, &at);
       if (!window.first_pointer) {
         window.first_pointer = at;
         return false;
@@ -85,7 +88,7 @@ bool ends_saver(Win32Window& window, UINT message, LPARAM lparam) {
 LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
   Win32Window* window = window_of(handle);
   if (window == nullptr) return DefWindowProcW(handle, message, wparam, lparam);
-  if (window->input_ends && ends_saver(*window, message, lparam)) {
+  if (window->input_ends && ends_saver(*window, handle, message, lparam)) {
     window->close_requested = true;
     return 0;
   }
@@ -96,14 +99,16 @@ LRESULT CALLBACK window_procedure(HWND handle, UINT message, WPARAM wparam, LPAR
     case WM_DESTROY:
       // The preview's owner took its window away, and ours with it.
       if (window->place.kind == WindowKind::preview) window->close_requested = true;
-      window->handle = nullptr;
-      window->dc = nullptr;
+      if (handle == window->handle) {
+        window->handle = nullptr;
+        window->dc = nullptr;
+      }
       SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(handle, &paint);
-      if (window->drawn_once) paint_whole(*window, dc);
+      if (window->drawn_once) paint_whole(*window, handle, dc);
       EndPaint(handle, &paint);
       return 0;
     }
@@ -185,6 +190,34 @@ bool register_class() {
   return registered;
 }
 
+BOOL CALLBACK add_monitor(HMONITOR, HDC, LPRECT area, LPARAM rects) {
+  reinterpret_cast<std::vector<RECT>*>(rects)->push_back(*area);
+  return TRUE;
+}
+
+// Every monitor's rectangle on the virtual screen, the primary one first;
+// the whole virtual screen when none is told.
+std::vector<RECT> monitor_rects() {
+  std::vector<RECT> rects;
+  EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&rects));
+  const auto primary = std::find_if(rects.begin(), rects.end(),
+                                    [](const RECT& r) { return r.left == 0 && r.top == 0; });
+  if (primary != rects.end()) std::rotate(rects.begin(), primary, primary + 1);
+  if (rects.empty()) {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    rects.push_back(RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         y + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+  }
+  return rects;
+}
+
+HWND saver_window(const RECT& monitor) {
+  return CreateWindowExW(WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP, monitor.left, monitor.top,
+                         monitor.right - monitor.left, monitor.bottom - monitor.top, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
 HWND create_window(Win32Window& window) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   switch (window.place.kind) {
@@ -196,11 +229,17 @@ HWND create_window(Win32Window& window) {
                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                              instance, nullptr);
     }
-    case WindowKind::saver:
-      return CreateWindowExW(
-          WS_EX_TOPMOST, kClassName, kTitle, WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
-          GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
-          GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance, nullptr);
+    case WindowKind::saver: {
+      const std::vector<RECT> monitors = monitor_rects();
+      for (std::size_t i = 1; i < monitors.size(); ++i) {
+        Win32Pane pane{saver_window(monitors[i]), nullptr};
+        if (pane.handle == nullptr) continue;
+        SetWindowLongPtrW(pane.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window));
+        pane.dc = GetDC(pane.handle);
+        window.other_monitors.push_back(pane);
+      }
+      return saver_window(monitors.front());
+    }
     case WindowKind::preview: {
       RECT area{};
       GetClientRect(host_window(window.place), &area);
@@ -253,6 +292,7 @@ bool open_window(Win32Window& window, const DisplaySource& source, const WindowP
   SetWindowLongPtrW(window.handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&window));
   window.dc = GetDC(window.handle);
   if (place.kind == WindowKind::full_screen) switch_full_screen(window);
+  for (const Win32Pane& pane : window.other_monitors) ShowWindow(pane.handle, SW_SHOW);
   ShowWindow(window.handle, place.kind == WindowKind::saver ? SW_SHOW : SW_SHOWNORMAL);
   if (place.kind != WindowKind::preview) SetForegroundWindow(window.handle);
   refresh_window(window, std::chrono::steady_clock::now(), Refresh::at_once);
@@ -260,6 +300,12 @@ bool open_window(Win32Window& window, const DisplaySource& source, const WindowP
 }
 
 void close_window(Win32Window& window) {
+  for (const Win32Pane& pane : window.other_monitors) {
+    SetWindowLongPtrW(pane.handle, GWLP_USERDATA, 0);
+    ReleaseDC(pane.handle, pane.dc);
+    DestroyWindow(pane.handle);
+  }
+  window.other_monitors.clear();
   if (!window_is_open(window)) return;
   HWND handle = window.handle;
   SetWindowLongPtrW(handle, GWLP_USERDATA, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The window that shows the picture and takes the keyboard: the program's
 // own (a 640 x 480 client area at first, resizable, Alt+Enter for the whole
-// screen), the screen saver's over every monitor, or the preview drawn into
+// screen), the screen saver's on every monitor (one window each, so that each
+// is its monitor's full screen at its own size and scale), or the preview drawn into
 // the settings dialog's little window.
 
 #include <windows.h>
@@ -26,9 +27,17 @@ inline HWND host_window(const WindowPlacement& place) {
   return reinterpret_cast<HWND>(place.host);
 }
 
-struct Win32Window {
+// The screen saver's window on a monitor after the first, showing the same
+// picture at that monitor's own scale.
+struct Win32Pane {
   HWND handle = nullptr;
-  HDC dc = nullptr;  // the window's own, for its lifetime
+  HDC dc = nullptr;
+};
+
+struct Win32Window {
+  HWND handle = nullptr;  // the screen saver's on the first monitor
+  HDC dc = nullptr;       // the window's own, for its lifetime
+  std::vector<Win32Pane> other_monitors;
   WindowPlacement place;
   DisplaySource source;
   FramePalette colours{};

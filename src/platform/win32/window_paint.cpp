@@ -48,8 +48,8 @@ void convert_rows(Win32Window& window, RowBand band) {
 
 }  // namespace
 
-void paint_whole(const Win32Window& window, HDC dc) {
-  const SIZE size = client_size(window.handle);
+void paint_whole(const Win32Window& window, HWND handle, HDC dc) {
+  const SIZE size = client_size(handle);
   if (window.place.kind == WindowKind::preview) {
     const ScreenRect fit = preview_rect(size.cx, size.cy);
     fill_black(dc, ScreenRect{0, 0, static_cast<int>(size.cx), static_cast<int>(size.cy)});
@@ -82,23 +82,29 @@ void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
   if (!window_is_open(window)) return;
   const std::uint32_t revision = *window.source.revision;
   if (!frame_due(window.pace, revision, false, now, refresh)) return;
-  HDC dc = window.dc;
+  // The saver's window on each monitor shows the same picture.
+  const auto each_pane = [&window](const auto& paint) {
+    paint(window.handle, window.dc);
+    for (const Win32Pane& pane : window.other_monitors) paint(pane.handle, pane.dc);
+  };
   if (!window.drawn_once || window.place.kind == WindowKind::preview) {
     // The first time, and always in the preview, which is scaled whole.
     take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
     convert_rows(window, RowBand{0, kPictureHeight});
     window.drawn_once = true;
-    paint_whole(window, dc);
+    each_pane([&window](HWND handle, HDC dc) { paint_whole(window, handle, dc); });
   } else {
     const int bands =
         take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
-    const SIZE size = client_size(window.handle);
-    const ScreenRect place = picture_rect(size.cx, size.cy);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    for (int i = 0; i < bands; ++i) {
-      convert_rows(window, window.bands[i]);
-      put_rows(window, dc, place, window.bands[i].first, window.bands[i].count);
-    }
+    for (int i = 0; i < bands; ++i) convert_rows(window, window.bands[i]);
+    each_pane([&window, bands](HWND handle, HDC dc) {
+      const SIZE size = client_size(handle);
+      const ScreenRect place = picture_rect(size.cx, size.cy);
+      SetStretchBltMode(dc, COLORONCOLOR);
+      for (int i = 0; i < bands; ++i) {
+        put_rows(window, dc, place, window.bands[i].first, window.bands[i].count);
+      }
+    });
   }
   GdiFlush();
   note_frame_shown(window.pace, revision, now);

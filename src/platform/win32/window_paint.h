@@ -8,7 +8,7 @@
 
 namespace quombel {
 
-// The whole window: the picture as last shown and its black border.
-void paint_whole(const Win32Window& window, HDC dc);
+// The whole of one of its windows: the picture as last shown and its black border.
+void paint_whole(const Win32Window& window, HWND handle, HDC dc);
 
 }  // namespace quombel
