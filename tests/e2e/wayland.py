@@ -13,9 +13,10 @@ see tests/harness/wayland.py), with no X display, so that SDL finds only Wayland
 3. The compositor killed while the drawing goes on (the answers typed in the
    terminal) and while "Hit any key" waits after a break: the terminal is given
    back, the break's line stays, one line names the Wayland display, status 57.
-4. No GL: the window opens where libEGL and libGL are broken, and maps
+4. A dead key: dead acute then e shows what é typed at once shows, not e.
+5. No GL: the window opens where libEGL and libGL are broken, and maps
    nothing of EGL, GL or LLVM.
-5. The screen-saver options, which need an X display, are refused before a
+6. The screen-saver options, which need an X display, are refused before a
    window opens: one line, status 5. A Wayland display that cannot be reached
    is named.
 
@@ -158,6 +159,24 @@ def compositor_killed():
             compositor.stop()
 
 
+def dead_key():
+    shown = {}
+    for label, keys in [("dead acute, e", ["-k", "dead_acute", "e"]), ("é", ["é"]), ("e", ["e"])]:
+        compositor = Compositor(1024, 768)
+        try:
+            run = WaylandRun(compositor, f"dead key: {label}")
+            if run.window is None:
+                return
+            compositor.type(*keys)
+            shown[label] = settled_output(compositor, run.process)[0]
+            run.process.kill()
+            run.finish()
+        finally:
+            compositor.stop()
+    check(shown["dead acute, e"] and shown["dead acute, e"] == shown["é"] != shown["e"],
+          "dead key: dead acute then e types é")
+
+
 def without_gl():
     compositor = Compositor(1024, 768)
     process = None
@@ -222,6 +241,7 @@ def main():
             typed_into_the_window(folder, output_scale)
     full_screen_and_close()
     compositor_killed()
+    dead_key()
     without_gl()
     refusals()
     finish()
