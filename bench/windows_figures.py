@@ -29,6 +29,9 @@ BUILD = os.path.join(ROOT, "build", "windows")
 def build():
     subprocess.run([os.path.join(ROOT, "scripts", "windows.sh"), "--tests"], check=True,
                    stdout=subprocess.DEVNULL)
+    # The preset builds no benchmarks: the frame benchmark is asked for here.
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DQUOMBEL_BENCH=ON"], check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", "windows_frame_bench",
                     f"-j{os.cpu_count()}"],
                    check=True, stdout=subprocess.DEVNULL)
