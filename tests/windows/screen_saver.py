@@ -4,7 +4,8 @@
   pointer move pass and ends with status 0 on a key, or on a click;
 - /c shows the settings dialog, whose answers, typed and taken with Enter,
   land in the registry (HKEY_CURRENT_USER\\Software\\quombel), and /s then
-  draws with them (colorblind 15: white on black only);
+  draws with them (colorblind 15: white on black only); an answer out of its
+  range is refused in a box and typed again in its own field;
 - stored answers /s cannot use (not a number, out of range) count as unset:
   it draws with its own answers instead of waiting at the dialogue;
 - on two monitors /s has a window on each, filling it, with the same
@@ -65,26 +66,39 @@ def saver_run(wine, scr, label, colours_ok, end_with):
     check(status == 0, f"{label}: a {end_with} ends it with status 0 (got {status})")
 
 
-def settings_run(wine, scr):
-    process = wine.start(scr)  # a .scr with no word: the settings
+def stored_values(wine):
+    query = wine.run("reg", "query", "HKCU\\Software\\quombel")
+    values = {}
+    for line in query.stdout.decode(errors="replace").splitlines():
+        parts = line.strip().split("REG_SZ")
+        if len(parts) == 2:
+            values[parts[0].strip()] = parts[1].strip()
+    return values
+
+
+def open_settings(wine, scr, label, *words):
+    """The settings dialog's process once the dialog is shown; None when it is not."""
+    process = wine.start(scr, *words)
     dialog = find_named("quombel settings", wine.env)
-    check(dialog is not None, "settings: the dialog appears for a .scr given nothing")
+    given = " ".join(words) or "a .scr given nothing"
+    check(dialog is not None, f"{label}: the dialog appears for {given}")
     if dialog is None:
         process.kill()
-        return
+        return None
     time.sleep(0.5)
+    return process
+
+
+def settings_run(wine, scr):
+    process = open_settings(wine, scr, "settings")  # a .scr with no word: the settings
+    if process is None:
+        return
     for i, answer in enumerate(STORED):
         xdotool("type", "--delay", "40", answer, env=wine.env)
         xdotool("key", "Tab" if i < 3 else "Return", env=wine.env)
     status = wait_exit(process, 10)
     check(status == 0, f"settings: Enter takes the answers and ends, status 0 (got {status})")
-    query = wine.run("reg", "query", "HKCU\\Software\\quombel")
-    lines = query.stdout.decode(errors="replace").splitlines()
-    values = {}
-    for line in lines:
-        parts = line.strip().split("REG_SZ")
-        if len(parts) == 2:
-            values[parts[0].strip()] = parts[1].strip()
+    values = stored_values(wine)
     check(values == dict(zip(["Random number", "Colorblind", "Speed", "Drug"], STORED)),
           f"settings: the registry holds the answers ({values})")
 
@@ -165,6 +179,28 @@ def store(wine, values):
                  value, "/f")
 
 
+def refused_answer_run(wine, scr):
+    """An answer out of its range: the reason in a box, then the keyboard back
+    in that answer's field, whose new answer is the one kept."""
+    process = open_settings(wine, scr, "refusal", "/c")
+    if process is None:
+        return
+    xdotool("key", "Tab", env=wine.env)  # to the colorblind value, selected whole
+    xdotool("type", "--delay", "40", "99999", env=wine.env)
+    xdotool("key", "Return", env=wine.env)
+    box = find_named("quombel", wine.env, timeout=10)
+    check(box is not None and process.poll() is None,
+          "refusal: colorblind 99999 is refused in a box, the dialog kept")
+    xdotool("key", "Return", env=wine.env)  # the box's OK
+    time.sleep(0.5)
+    xdotool("type", "--delay", "40", "7", env=wine.env)
+    xdotool("key", "Return", env=wine.env)
+    status = wait_exit(process, 10)
+    check(status == 0, f"refusal: the answer typed again is taken, status 0 (got {status})")
+    check(stored_values(wine).get("Colorblind") == "7",
+          f"refusal: the field refused had the keyboard ({stored_values(wine)})")
+
+
 def preview_run(wine, build):
     done = wine.run(os.path.join(build, "preview_host.exe"), os.path.join(build, "quombel.scr"),
                     "3000", timeout=60)
@@ -184,6 +220,7 @@ def main():
         settings_run(wine, scr)
         saver_run(wine, scr, "/s with the stored answers",
                   lambda c: c == WHITE_ON_BLACK, "click")
+        refused_answer_run(wine, scr)
         store(wine, {"Random number": "x", "Colorblind": "99999", "Speed": "1E+20",
                      "Drug": "-3"})
         saver_run(wine, scr, "/s with stored answers it cannot use",
