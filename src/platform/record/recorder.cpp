@@ -1,7 +1,9 @@
 #include "platform/record/recorder.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -110,6 +112,21 @@ bool hand_shown_bands(Recorder& recorder, const DisplaySource& source, const Row
   if (count == 0) return true;
   const RowBand last = bands[count - 1];
   return hand_frame(recorder, source, bands[0].first, last.first + last.count, time, reason);
+}
+
+void record_shown_frame(Recorder* recorder, const DisplaySource& source, const RowBand* bands,
+                        int count, MonotonicTime time) {
+  std::string reason;
+  if (recorder == nullptr || hand_shown_bands(*recorder, source, bands, count, time, reason)) {
+    return;
+  }
+  reason += '\n';
+  for (std::string_view left = reason; !left.empty();) {
+    const ssize_t wrote = write(STDERR_FILENO, left.data(), left.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    left.remove_prefix(static_cast<std::size_t>(wrote));
+  }
 }
 
 bool settle_recorder(Recorder& recorder, std::string& reason) {

@@ -64,6 +64,12 @@ bool hand_frame(Recorder& recorder, const DisplaySource& source, int first_row, 
 bool hand_shown_bands(Recorder& recorder, const DisplaySource& source, const RowBand* bands,
                       int count, MonotonicTime time, std::string& reason);
 
+// What a window does with each frame it shows: hands it to the recording,
+// if there is one, as hand_shown_bands does; the one line of a recording
+// that stops goes to standard error, and the run goes on.
+void record_shown_frame(Recorder* recorder, const DisplaySource& source, const RowBand* bands,
+                        int count, MonotonicTime time);
+
 // Waits until every frame handed is in the file. False, with the one-line
 // reason, as hand_frame.
 bool settle_recorder(Recorder& recorder, std::string& reason);

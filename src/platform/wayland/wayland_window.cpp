@@ -40,16 +40,6 @@ void read_without_waiting(WaylandWindow& window) {
   wayland_finish_wait(window, poll(&ready, 1, 0) > 0);
 }
 
-// Records the frame just shown; a recording that stops says so in one line.
-void record_shown(WaylandWindow& window, MonotonicTime now) {
-  std::string reason;
-  if (window.recording != nullptr &&
-      !hand_shown_bands(*window.recording, window.source, window.bands.data(), window.bands_taken,
-                        now, reason)) {
-    write_all(STDERR_FILENO, reason + "\n");
-  }
-}
-
 bool fail(WaylandWindow& window, std::string& reason, std::string text) {
   reason = std::move(text);
   close_wayland_window(window);
@@ -165,7 +155,7 @@ void refresh_wayland_window(WaylandWindow& window, MonotonicTime now, Refresh re
   read_without_waiting(window);
   // A frame not drawn is drawn whole next time.
   window.stale = !draw_wayland_frame(window);
-  record_shown(window, now);
+  record_shown_frame(window.recording, window.source, window.bands.data(), window.bands_taken, now);
   note_frame_shown(window.pace, revision, now);
 }
 

@@ -49,16 +49,6 @@ bool fail(SdlWindow& window, std::string& reason, std::string text) {
   return false;
 }
 
-// Records the frame just shown; a recording that stops says so in one line.
-void record_shown(SdlWindow& window, MonotonicTime now) {
-  std::string reason;
-  if (window.recording != nullptr &&
-      !hand_shown_bands(*window.recording, window.source, window.bands.data(), window.bands_taken,
-                        now, reason)) {
-    write_all(STDERR_FILENO, reason + "\n");
-  }
-}
-
 bool has_gpu_device() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
@@ -219,7 +209,7 @@ void refresh_window(SdlWindow& window, MonotonicTime now, Refresh refresh) {
   // Rows taken as shown but not drawn are drawn with all the others next time.
   window.drawn_into =
       window.renderer != nullptr ? draw_with_renderer(window) : draw_on_surface(window);
-  record_shown(window, now);
+  record_shown_frame(window.recording, window.source, window.bands.data(), window.bands_taken, now);
   note_frame_shown(window.pace, revision, now);
 }
 
