@@ -71,7 +71,8 @@ void wait_for(Runtime& runtime, std::optional<MonotonicTime> deadline, BlockKind
     if (runtime.hooks->outside_request()) return;
     const MonotonicTime time = runtime.hooks->read_clock();
     if (deadline && time >= *deadline) return;
-    take_what_woke(runtime, block(runtime, Block{deadline, time, kind, goes_on}, refresh));
+    take_what_woke(runtime,
+                   block(runtime, Block{deadline, time, kind, goes_on, !deadline}, refresh));
   }
 }
 
@@ -127,9 +128,10 @@ int read_stdin_byte(Runtime& runtime) {
     }
     if (runtime.hooks->outside_request()) return -1;
     if (runtime.hooks->read_stdin_ahead()) continue;
-    woke = block(runtime,
-                 Block{std::nullopt, runtime.hooks->read_clock(), BlockKind::standard_input, false},
-                 Refresh::at_once);
+    woke = block(
+        runtime,
+        Block{std::nullopt, runtime.hooks->read_clock(), BlockKind::standard_input, false, true},
+        Refresh::at_once);
     if (woke == Woke::found_nothing) runtime.last_gather = runtime.hooks->read_clock();
   }
 }

@@ -39,6 +39,9 @@ struct Block {
   MonotonicTime time;                     // the clock as the runtime last read it
   BlockKind kind = BlockKind::pause;
   bool goes_on = false;  // not the first block of this wait
+  // A wait with no end of its own (the deadline may still be the next
+  // frame's): the user is waited for, and is to see what is asked.
+  bool for_user = false;
 };
 
 enum class Woke {

@@ -132,6 +132,8 @@ TEST_F(RuntimeTest, WaitsEndOnAKeyOnTheDeadlineOrOnAnOutsideRequestAndTakeNothin
         << c.name << ": a wait takes no key";
     for (const Block& b : fresh.blocks) {
       EXPECT_EQ(b.kind, c.wait == Wait::pause ? BlockKind::pause : BlockKind::key) << c.name;
+      EXPECT_EQ(b.for_user, c.wait == Wait::key)
+          << c.name << ": only a wait with no end is the user's";
     }
   }
 }

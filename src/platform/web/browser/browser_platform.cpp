@@ -145,8 +145,11 @@ class BrowserPlatform : public RuntimePlatform {
     if (what.kind == BlockKind::pause) kind = kPause;
     if (what.kind == BlockKind::key || what.kind == BlockKind::standard_input) kind = kKeyWait;
     if (what.goes_on) kind |= kGoesOn;
-    if (kind == kKeyWait) {
-      show_frame();  // what is asked is seen at once, calm or not
+    // What is asked is seen at once, calm or not, and its text told; a timed
+    // wait that a key may cut short (the drawing's idle delay) keeps the
+    // frame pace and reads no text.
+    if (what.for_user) {
+      show_frame();
       tell_text();
     }
     const double milliseconds =
