@@ -1,12 +1,14 @@
 #include "platform/record/record_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace quombel {
 
@@ -94,9 +96,51 @@ bool open_device(RecordFile& file, std::string& reason) {
   return true;
 }
 
-}  // namespace
+bool write_all(int fd, long long offset, const std::uint8_t* data, std::size_t size,
+               const char*& why) {
+  while (size > 0) {
+    const ssize_t written = pwrite(fd, data, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      why = std::strerror(written == 0 ? ENOSPC : errno);
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
 
-bool open_record_file(RecordFile& file, const std::string& path, std::string& reason) {
+bool overwrite(void* place, long long offset, const std::uint8_t* data, std::size_t size,
+               const char*& why) {
+  return write_all(static_cast<RecordFile*>(place)->fd, offset, data, size, why);
+}
+
+bool end_with(void* place, long long offset, const std::uint8_t* data, std::size_t size,
+              const char*& why) {
+  RecordFile& file = *static_cast<RecordFile*>(place);
+  if (!write_all(file.fd, offset, data, size, why)) {
+    // Some of it may be in, past the end: the next end is cut there.
+    file.length = std::numeric_limits<long long>::max();
+    return false;
+  }
+  const long long end = offset + static_cast<long long>(size);
+  // A frame made again that came out shorter leaves the old one's tail behind.
+  if (end < file.length && ftruncate(file.fd, end) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  file.length = end;
+  if (!put_record_file_in_place(file)) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Opens the file for path as open_record_file does.
+bool open_target(RecordFile& file, const std::string& path, std::string& reason) {
   file = RecordFile{};
   if (path == "-") {
     reason = "standard output carries the program's text; ./- names a file called -";
@@ -124,6 +168,20 @@ bool open_record_file(RecordFile& file, const std::string& path, std::string& re
     reason = std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+GifSink record_file_sink(RecordFile& file) {
+  return GifSink{&file, end_with, overwrite};
+}
+
+bool open_record_file(RecordFile& file, const std::string& path, std::string& reason) {
+  if (!open_target(file, path, reason)) return false;
+  // A write past the limit then fails with EFBIG, which stops the recording
+  // as a full disk does.
+  signal(SIGXFSZ, SIG_IGN);
   return true;
 }
 

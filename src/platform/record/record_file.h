@@ -6,9 +6,13 @@
 // nor by another run recording to the same name (each writes a file of its
 // own; the one that takes the place later stays). Through a link, the file
 // it leads to is the one replaced. A device (/dev/null, say) is written as it
-// is, having no place to take.
+// is, having no place to take. The file is the recording's sink
+// (gif_sink.h): written in place with pwrite, a file-size limit failing a
+// write as a full disk does.
 
 #include <string>
+
+#include "platform/gif/gif_sink.h"
 
 namespace quombel {
 
@@ -16,13 +20,19 @@ struct RecordFile {
   std::string target;  // the file the recording is to become
   std::string beside;  // the new one written meanwhile; empty when writing the target itself
   int fd = -1;
+  long long length = 0;   // of what was written
   bool in_place = false;  // the target is now the recording
 };
 
-// Opens the file for the recording named path. False with a one-line reason
-// when it cannot be written, or not in place (a pipe, a terminal, the
-// standard output's "-"); nothing is then left open or made.
+// Opens the file for the recording named path, and sees to it that a
+// file-size limit fails a write rather than ending the process. False with a
+// one-line reason when it cannot be written, or not in place (a pipe, a
+// terminal, the standard output's "-"); nothing is then left open or made.
 bool open_record_file(RecordFile& file, const std::string& path, std::string& reason);
+
+// The sink that writes into the open file, which takes the target's place
+// once its first frame is whole; its reasons are the system's (errno's).
+GifSink record_file_sink(RecordFile& file);
 
 // Puts the file written into the target's place; does nothing once there.
 // False, with errno set, when it cannot.

@@ -54,7 +54,8 @@ void take_pixels(QueuedFrame& frame, const std::uint8_t* picture, const ScreenRe
 }  // namespace
 
 bool start_recorder(Recorder& recorder, const std::string& path, std::string& reason) {
-  if (!start_recording(recorder.recording, path, reason)) return false;
+  if (!open_record_file(recorder.file, path, reason)) return false;
+  start_gif_recording(recorder.recording, path, record_file_sink(recorder.file));
   recorder.handed.assign(kPictureBytes, 0);
   recorder.handed_any = false;
   recorder.first = 0;
@@ -76,7 +77,7 @@ bool start_recorder(Recorder& recorder, const std::string& path, std::string& re
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (recorder.encoder.joinable()) return true;
-  finish_recording(recorder.recording, MonotonicTime{});
+  close_record_file(recorder.file);
   return false;
 }
 
@@ -144,7 +145,8 @@ bool finish_recorder(Recorder& recorder, MonotonicTime end) {
     recorder.moved.notify_all();
   }
   recorder.encoder.join();
-  finish_recording(recorder.recording, end);
+  finish_gif_recording(recorder.recording, end);
+  close_record_file(recorder.file);
   const bool untold = !recorder.stop_line.empty() && !recorder.stop_told;
   recorder.stop_told = true;
   return untold;

@@ -2,9 +2,9 @@
 // The recording made beside the drawing: the drawing hands each frame it
 // shows to the recorder, which takes only the rectangle that changed and
 // queues it for an encoder on a thread of its own (gif_recording.h's
-// operations), so that the drawing does not wait for the compression. No
-// frame handed is dropped; the queue holds a few frames at most, and when
-// the encoder falls that far behind the drawing waits for it.
+// operations, into the file of record_file.h), so that the drawing does not wait for the
+// compression. No frame handed is dropped; the queue holds a few frames at most, and when the
+// encoder falls that far behind the drawing waits for it.
 
 #include <array>
 #include <condition_variable>
@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "platform/frame/frame_convert.h"
+#include "platform/gif/gif_recording.h"
 #include "platform/platform.h"
-#include "platform/record/gif_recording.h"
+#include "platform/record/record_file.h"
 
 namespace quombel {
 
@@ -29,6 +30,7 @@ struct QueuedFrame {
 };
 
 struct Recorder {
+  RecordFile file;         // the recording's sink
   GifRecording recording;  // the encoder's, on its thread while that runs
   // The drawing's side: the picture as last handed, and whether it was.
   std::vector<std::uint8_t> handed;
@@ -47,8 +49,9 @@ struct Recorder {
   std::thread encoder;
 };
 
-// Opens the recording's file as start_recording does and starts the
-// encoder. False with a one-line reason, as start_recording.
+// Opens the recording's file (open_record_file) and starts the encoder.
+// False with a one-line reason when the file cannot be written, or not in
+// place, or the encoder cannot start; nothing is then left open or made.
 bool start_recorder(Recorder& recorder, const std::string& path, std::string& reason);
 
 // Hands the picture of source as shown at time, where only rows first_row to
@@ -74,8 +77,9 @@ void record_shown_frame(Recorder* recorder, const DisplaySource& source, const R
 // reason, as hand_frame.
 bool settle_recorder(Recorder& recorder, std::string& reason);
 
-// Writes what is queued, ends the encoder and finishes the recording as
-// finish_recording does. True when the recording stopped and no call said
+// Writes what is queued, ends the encoder, finishes the recording
+// (finish_gif_recording) and closes the file, which leaves what was at its
+// name as it was if it holds no frame. True when the recording stopped and no call said
 // so yet: stop_line says why. Does nothing once finished; allocates nothing.
 bool finish_recorder(Recorder& recorder, MonotonicTime end);
 

@@ -1,4 +1,4 @@
-#include "platform/record/changed_rect.h"
+#include "platform/gif/changed_rect.h"
 
 #include <algorithm>
 #include <cstring>

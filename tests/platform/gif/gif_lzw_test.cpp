@@ -1,4 +1,4 @@
-#include "platform/record/gif_lzw.h"
+#include "platform/gif/gif_lzw.h"
 
 #include <unistd.h>
 

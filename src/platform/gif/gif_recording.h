@@ -1,0 +1,55 @@
+#pragma once
+// An animated GIF of the frames the display shows (gif_stream.h), each frame
+// only the rectangle that changed since the one before. Within a frame's
+// rectangle the pixels that did not change are transparent, in a colour none
+// of those that did change has, where there is one: most frames draw a few
+// lines across much of the picture. The GIF goes to a sink (gif_sink.h) as it
+// is recorded, whole after each frame, so that it holds every frame recorded
+// however the run ends. These operations are the encoder's; the desktop runs
+// them beside the drawing (record/recorder.h), the page in its own turn.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gif/changed_rect.h"
+#include "platform/gif/gif_lzw.h"
+#include "platform/gif/gif_sink.h"
+#include "platform/gif/gif_stream.h"
+#include "platform/platform.h"
+
+namespace quombel {
+
+struct GifRecording {
+  std::string name;  // as the recording was named, for the line that says it stopped
+  GifSink sink;
+  GifStream stream;
+  LzwEncoder lzw;                    // the frames' pixels' compression
+  std::vector<std::uint8_t> canvas;  // the picture as last recorded
+  std::vector<std::uint8_t> before;  // the picture as the last frame found it
+  std::vector<std::uint8_t> row;     // a row of the frame being written
+  MonotonicTime first_time{};        // when the first frame was shown
+  long long last_time = 0;           // when the last one was, in hundredths since the first
+  ScreenRect last_rect{};            // what the last frame covers
+  bool started = false;              // and not yet finished
+  bool stopped = false;              // by a failed write: nothing more is recorded
+};
+
+// Starts a recording named name (for its stop line) into sink.
+void start_gif_recording(GifRecording& recording, const std::string& name, const GifSink& sink);
+
+// Records the picture as shown at time, where only rect changed since the
+// last call and now holds pixels (its rows one after another); the first
+// call's rect is the whole picture, which palette colours. A frame shown less
+// than kShortestFrameDelay after the last is joined to it. False, with a
+// one-line reason, when the sink fails: the recording stops there, and the
+// GIF keeps the frames written before.
+bool record_change(GifRecording& recording, const ScreenRect& rect, const std::uint8_t* pixels,
+                   const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason);
+
+// Sets the last frame's delay to last until end; the GIF is whole either
+// way, so a sink's failure then is let go. Does nothing once finished, nor
+// for a recording never started. Allocates nothing.
+void finish_gif_recording(GifRecording& recording, MonotonicTime end);
+
+}  // namespace quombel
