@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/desktop/window/window.h"
+#include "platform/wayland/picture_surface.h"
 #include "platform/wayland/wayland_window.h"
 #include "services/screen/picture.h"
 
@@ -91,7 +92,7 @@ struct Shown {
     if (!wayland_window_is_open(wayland)) return;
     state.PauseTiming();
     const DeviceSize size =
-        device_size(wayland.shell.width, wayland.shell.height, wayland.shell.scale);
+        picture_surface(wayland.shell.width, wayland.shell.height, wayland.shell.scale).buffer;
     while (free_wayland_buffer(wayland.buffers, size.width, size.height) == nullptr) {
       wait_for_events();
     }

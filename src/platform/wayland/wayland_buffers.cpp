@@ -20,29 +20,41 @@ void let_go(WaylandBuffer& buffer) {
   buffer = WaylandBuffer{};
 }
 
+// Shared memory of this many bytes, zeros to begin with; -1 when none can be had.
+int shared_memory(std::size_t bytes) {
+  const int fd = memfd_create("quombel-frame", MFD_CLOEXEC);
+  if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+wl_buffer* shared_buffer(wl_shm* shm, int fd, std::size_t bytes, int width, int height) {
+  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
+  wl_buffer* buffer =
+      wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+  wl_shm_pool_destroy(pool);
+  return buffer;
+}
+
 bool make_buffer(WaylandBuffers& buffers, WaylandBuffer& buffer, int width, int height) {
   const std::size_t bytes = std::size_t{4} * width * height;
-  const int fd = memfd_create("quombel-frame", MFD_CLOEXEC);
+  const int fd = shared_memory(bytes);
   if (fd < 0) return false;
-  void* pixels = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
-    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (pixels == MAP_FAILED) {
     close(fd);
     return false;
   }
-  wl_shm_pool* pool = wl_shm_create_pool(buffers.shm, fd, static_cast<std::int32_t>(bytes));
-  buffer.buffer =
-      wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-  wl_shm_pool_destroy(pool);
+  buffer.buffer = shared_buffer(buffers.shm, fd, bytes, width, height);
   close(fd);
   buffer.pixels = static_cast<std::uint32_t*>(pixels);
   buffer.bytes = bytes;
   buffer.width = width;
   buffer.height = height;
   buffer.busy = false;
-  buffer.drawn.clear();
+  buffer.drawn = false;
   wl_buffer_add_listener(buffer.buffer, &kBufferListener, &buffer);
   return true;
 }
@@ -68,6 +80,26 @@ WaylandBuffer* free_wayland_buffer(WaylandBuffers& buffers, int width, int heigh
       return make_buffer(buffers, buffer, width, height) ? &buffer : nullptr;
   }
   return nullptr;
+}
+
+void note_changed_rows(WaylandBuffers& buffers, const RowBand* bands, int count) {
+  for (WaylandBuffer& buffer : buffers.buffers) {
+    for (int i = 0; i < count; ++i) {
+      for (int row = bands[i].first; row < bands[i].first + bands[i].count; ++row) {
+        buffer.stale_rows.set(static_cast<std::size_t>(row));
+      }
+    }
+  }
+}
+
+wl_buffer* make_black_buffer(wl_shm* shm, int width, int height) {
+  if (shm == nullptr || width <= 0 || height <= 0) return nullptr;
+  const std::size_t bytes = std::size_t{4} * width * height;
+  const int fd = shared_memory(bytes);
+  if (fd < 0) return nullptr;
+  wl_buffer* buffer = shared_buffer(shm, fd, bytes, width, height);
+  close(fd);
+  return buffer;
 }
 
 void attach_wayland_buffer(wl_surface* surface, WaylandBuffer& buffer, const ScreenRect* changed,

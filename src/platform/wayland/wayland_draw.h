@@ -1,8 +1,9 @@
 #pragma once
-// The picture drawn into the window's buffers: the rows that changed since
+// The picture drawn into its surface's buffers: the rows that changed since
 // the buffer at hand was last drawn are drawn into it, at the largest whole
-// magnification of its device pixels, centred on black, and those that
-// changed since the last buffer shown are named to the compositor.
+// magnification of the window's device pixels, and those that changed since
+// the last buffer shown are named to the compositor. The window around it
+// stays black (see picture_surface.h).
 
 #include "platform/wayland/wayland_window.h"
 

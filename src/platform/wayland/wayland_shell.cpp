@@ -10,6 +10,8 @@
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
+#include "platform/wayland/wayland_surfaces.h"
+
 namespace quombel {
 
 namespace {
@@ -76,6 +78,9 @@ void on_global(void* data, wl_registry* registry, std::uint32_t name, const char
     if (version >= 4) {
       globals.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
     }
+  } else if (is(wl_subcompositor_interface) && globals.subcompositor == nullptr) {
+    globals.subcompositor =
+        bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
   } else if (is(wl_shm_interface) && window.buffers.shm == nullptr) {
     window.buffers.shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
   } else if (is(xdg_wm_base_interface) && globals.shell == nullptr) {
@@ -204,6 +209,7 @@ bool bind_wayland_globals(WaylandWindow& window, std::string& missing) {
     return false;
   }
   if (window.globals.compositor == nullptr) missing = "wl_compositor 4";
+  if (window.globals.subcompositor == nullptr) missing = "wl_subcompositor";
   if (window.buffers.shm == nullptr) missing = "wl_shm";
   if (window.globals.shell == nullptr) missing = "xdg_wm_base";
   if (!missing.empty()) return false;
@@ -222,6 +228,7 @@ void release_wayland_globals(WaylandWindow& window) {
   if (globals.seat != nullptr) wl_seat_destroy(globals.seat);
   if (globals.shell != nullptr) xdg_wm_base_destroy(globals.shell);
   if (window.buffers.shm != nullptr) wl_shm_destroy(window.buffers.shm);
+  if (globals.subcompositor != nullptr) wl_subcompositor_destroy(globals.subcompositor);
   if (globals.compositor != nullptr) wl_compositor_destroy(globals.compositor);
   if (globals.registry != nullptr) wl_registry_destroy(globals.registry);
   window.buffers.shm = nullptr;
@@ -233,8 +240,8 @@ bool make_wayland_toplevel(WaylandWindow& window, bool full_screen) {
   WaylandShell& shell = window.shell;
   shell.surface = wl_compositor_create_surface(globals.compositor);
   wl_surface_add_listener(shell.surface, &kSurfaceListener, &window);
-  if (globals.viewporter != nullptr && globals.fractions != nullptr) {
-    shell.viewport = wp_viewporter_get_viewport(globals.viewporter, shell.surface);
+  make_picture_surface(window);
+  if (shell.picture_viewport != nullptr) {
     shell.fraction =
         wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractions, shell.surface);
     wp_fractional_scale_v1_add_listener(shell.fraction, &kFractionListener, &window);
@@ -265,7 +272,7 @@ bool make_wayland_toplevel(WaylandWindow& window, bool full_screen) {
 void destroy_wayland_toplevel(WaylandWindow& window) {
   WaylandShell& shell = window.shell;
   if (shell.fraction != nullptr) wp_fractional_scale_v1_destroy(shell.fraction);
-  if (shell.viewport != nullptr) wp_viewport_destroy(shell.viewport);
+  destroy_picture_surface(window);
   if (shell.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(shell.decoration);
   if (shell.toplevel != nullptr) xdg_toplevel_destroy(shell.toplevel);
   if (shell.shell_surface != nullptr) xdg_surface_destroy(shell.shell_surface);
@@ -291,13 +298,11 @@ void update_wayland_scale(WaylandWindow& window) {
     if (output->entered) on = std::max(on, output->scale);
   }
   // Before the window is on an output, the largest scale: sharp on any.
-  SurfaceScale scale{on > 0 ? on : any, shell.viewport != nullptr ? shell.preferred_fraction : 0};
+  SurfaceScale scale{on > 0 ? on : any,
+                     shell.picture_viewport != nullptr ? shell.preferred_fraction : 0};
   const DeviceSize before = device_size(shell.width, shell.height, shell.scale);
   shell.scale = scale;
-  wl_surface_set_buffer_scale(shell.surface, scale.fractional > 0 ? 1 : scale.whole);
-  if (shell.viewport != nullptr && shell.width > 0) {
-    wp_viewport_set_destination(shell.viewport, shell.width, shell.height);
-  }
+  // The surfaces take the scale with the next whole frame (wayland_surfaces.h).
   if (shell.toplevel != nullptr) {
     const DeviceSize least = logical_size(kPictureWidth, kPictureHeight, scale);
     xdg_toplevel_set_min_size(shell.toplevel, least.width, least.height);

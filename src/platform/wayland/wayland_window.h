@@ -24,7 +24,10 @@ struct wl_compositor;
 struct wl_display;
 struct wl_output;
 struct wl_registry;
+struct wl_buffer;
 struct wl_seat;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -55,6 +58,7 @@ struct WaylandOutput {
 struct WaylandGlobals {
   wl_registry* registry = nullptr;
   wl_compositor* compositor = nullptr;
+  wl_subcompositor* subcompositor = nullptr;
   xdg_wm_base* shell = nullptr;
   wl_seat* seat = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;  // none where it draws no frames
@@ -70,10 +74,18 @@ struct WaylandShell {
   xdg_surface* shell_surface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   bool configured = false;  // the first configure has come and been answered
-  // Each none where the compositor offers none: its frame, and the viewport
-  // with the fractional scale, which come together or not at all.
+  // The picture's surface over it (wayland_surfaces.h), and the black under
+  // it: a buffer of this size, made once for the window or for each size.
+  wl_surface* picture = nullptr;
+  wl_subsurface* picture_place = nullptr;
+  wl_buffer* black = nullptr;
+  DeviceSize black_size{};
+  // Each none where the compositor offers none: its frame; the viewport that
+  // stretches the black; the picture's viewport with the fractional scale,
+  // which come together or not at all.
   zxdg_toplevel_decoration_v1* decoration = nullptr;
-  wp_viewport* viewport = nullptr;
+  wp_viewport* black_viewport = nullptr;
+  wp_viewport* picture_viewport = nullptr;
   wp_fractional_scale_v1* fraction = nullptr;
   int pending_width = 0;  // the size of the configure being read; 0: the program's
   int pending_height = 0;
