@@ -302,6 +302,8 @@ constexpr std::string_view kUsageStart =
 constexpr std::string_view kUsageTime =
     "      --time=TIME      seed the drawing from the time of day TIME, given as\n"
     "                       HH:MM:SS or HH:MM:SS.CC, instead of the clock\n";
+constexpr std::string_view kUsageRecord =
+    "      --record=FILE    record what the window shows into FILE, an animated GIF\n";
 constexpr std::string_view kUsageEnd =
     "  -h, --help           show this help and end\n"
     "  -V, --version        show the name and version and end\n"
@@ -310,8 +312,7 @@ constexpr std::string_view kUsageEnd =
 }  // namespace
 
 std::string usage_text() {
-  return std::string(kUsageStart) +
-         "      --record=FILE    record what the window shows into FILE, an animated GIF\n"
+  return std::string(kUsageStart) + std::string(kUsageRecord) +
          "      --root           draw on the screen's root window, as a screen saver\n" +
          std::string(kUsageTime) +
          "      --window-id=ID   draw into the window with this X id, as a screen saver\n" +
@@ -324,7 +325,8 @@ std::string usage_text() {
 }
 
 std::string windows_usage_text() {
-  return std::string(kUsageStart) + std::string(kUsageTime) + std::string(kUsageEnd) +
+  return std::string(kUsageStart) + std::string(kUsageRecord) + std::string(kUsageTime) +
+         std::string(kUsageEnd) +
          "As a screen saver (quombel.scr, or quombel.exe given one of these first):\n"
          "  /s                   draw on every monitor until a key, a click or a\n"
          "                       move of the mouse\n"
@@ -334,8 +336,8 @@ std::string windows_usage_text() {
          saver_answers_text() +
          " when unset\n"
          "\n"
-         "--root, --window-id and --record are the Linux program's: they are refused\n"
-         "here. XSCREENSAVER_WINDOW is ignored.\n";
+         "--root and --window-id are X's: they are refused here. XSCREENSAVER_WINDOW\n"
+         "is ignored.\n";
 }
 
 std::string version_text() {

@@ -29,83 +29,20 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 from harness.checks import check, finish
 from harness.frozen_clock import frozen_clock_env, require_frozen_clock
 from harness.memory_picture import expected_picture
-from harness.picture import PALETTE
-from harness.piped_waits import ANSWERS, DRAWING_WAIT, RUNS, WAITS
-from harness.polling import settle
+from harness.piped_waits import ANSWERS, DRAWING_WAIT, RUNS, WAITS, give_answers
 from harness.processes import kill_if_running
+from harness.recording import check_recording, read_recording
 from harness.x_session import start_x_server
-
-
-def read_recording(gif_picture, path, folder):
-    """The recording's screen line, palette, frames and last picture; None
-    when it does not read as a whole GIF."""
-    last = os.path.join(folder, "last.bin")
-    done = subprocess.run([gif_picture, path, last], capture_output=True, text=True, timeout=60)
-    if done.returncode != 0:
-        check(False, f"{path} reads as a whole GIF ({done.stderr.strip()})")
-        return None
-    screen, palette, frames = None, [], []
-    for line in done.stdout.splitlines():
-        kind, *fields = line.split()
-        if kind == "screen":
-            screen = fields
-        elif kind == "colour":
-            palette.append(tuple(int(f) for f in fields))
-        elif kind == "frame":
-            frames.append([int(f) for f in fields])
-    with open(last, "rb") as file:
-        return screen, palette, frames, file.read()
-
-
-def check_recording(gif_picture, path, folder, label, pictures, last_picture):
-    """The recording is whole, 640 x 480 in the program's colours, looping;
-    every picture of pictures is one of its frames, in order; its last frame
-    is last_picture."""
-    read = read_recording(gif_picture, path, folder)
-    if read is None:
-        return None
-    screen, palette, frames, last = read
-    check(screen == ["640", "480", "GIF89a", "1"] and palette == PALETTE,
-          f"{label}: 640 x 480, looping, the program's 16 colours ({screen}, {len(palette)})")
-    check(all(delay >= 2 for *_, delay, _, _ in frames[:-1]),
-          f"{label}: every frame's delay is 2 hundredths or more")
-    # The program waited a moment at least with its last picture, however it ended.
-    check(frames[-1][4] >= 20, f"{label}: the last frame is held as long as it was shown "
-                               f"({frames[-1][4]} hundredths)")
-    crcs = [frame[-1] for frame in frames]
-    at = 0
-    for count, picture in pictures:
-        crc = zlib.crc32(picture)
-        while at < len(crcs) and crcs[at] != crc:
-            at += 1
-        check(at < len(crcs), f"{label}: the picture at the wait after {count} bytes is a frame")
-    wrong = sum(a != b for a, b in zip(last, last_picture))
-    check(len(last) == len(last_picture) and wrong == 0,
-          f"{label}: the last frame is the in-memory picture ({wrong} pixels differ)")
-    return frames
 
 
 def start(program, args, display, faketime, clock, preexec=None):
     return subprocess.Popen([program, *args], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, env=frozen_clock_env(display, faketime, clock),
                             preexec_fn=preexec)
-
-
-def give(process, counts):
-    """Writes the answers up to each count in turn, letting the program wait after each."""
-    given = 0
-    for count in counts:
-        process.stdin.write(ANSWERS[given:count])
-        process.stdin.flush()
-        given = count
-        if not settle(process):
-            return False
-    return True
 
 
 def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clock, ending,
@@ -117,7 +54,7 @@ def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clo
     counts = WAITS if ending in ("end", "full disk") else [c for c in WAITS if c <= DRAWING_WAIT]
     pictures = []
     try:
-        if not give(process, counts):
+        if not give_answers(process, counts):
             check(False, f"{label}: the program waits at each pause of its input")
             return
         pictures = [(count, expected_picture(memory_picture, clock, count, ANSWERS, folder))

@@ -7,7 +7,7 @@ picture read back is compared with the in-memory one."""
 from harness.checks import check
 from harness.memory_picture import expected_picture
 from harness.picture_compare import compare
-from harness.polling import settled_shot
+from harness.polling import settle, settled_shot
 
 # Random number 3, colorblind 1, speed 0, drug 0; then the key that ends the drawing.
 ANSWERS = b"3\r1\r0\r0\rq"
@@ -44,3 +44,16 @@ def compare_waits(process, take, memory_picture, scale, clock, folder, check_pla
         if check_place is not None:
             check_place(shot, label)
         compare(shot, attributes, label)
+
+
+def give_answers(process, counts):
+    """Writes the answers up to each count in turn, letting the program settle
+    at the wait after each; False when it ends or does not settle."""
+    given = 0
+    for count in counts:
+        process.stdin.write(ANSWERS[given:count])
+        process.stdin.flush()
+        given = count
+        if not settle(process):
+            return False
+    return True

@@ -30,8 +30,8 @@ def words(wine, program):
     check(done.returncode == 0 and all(word in help_text for word in (
         "  /s ", "  /p HWND ", "  /c, /c:HWND ", "XSCREENSAVER_WINDOW is ignored")),
         f"--help lists /s, /p and /c (status {done.returncode})")
-    check("--window-id=ID" not in help_text and "--record=FILE" not in help_text,
-          "--help does not offer X's options")
+    check("--window-id=ID" not in help_text and "--record=FILE" in help_text,
+          "--help offers --record, not X's options")
     for args, line in ((["--fullscreen=yes"], "quombel: option '--fullscreen' takes no value\n"),
                        (["--speed"], "quombel: option '--speed' needs a value\n"),
                        (["--root"], "quombel: --root and --window-id are for X; on Windows "

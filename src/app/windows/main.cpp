@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "demo/options.h"
 #include "demo/saver_answers.h"
 #include "platform/command_line/command_line.h"
+#include "platform/quoted_word.h"
 #include "platform/win32/handle_write.h"
 #include "platform/win32/saver/saver_command.h"
 #include "platform/win32/saver/saver_settings.h"
@@ -47,11 +49,24 @@ void write_to(DWORD which, std::string_view text) {
   quombel::write_all(GetStdHandle(which), text);
 }
 
-// The run as on the desktop.
+// The run as on the desktop; a recording that cannot be made is refused
+// before anything opens.
 int run(const quombel::WindowPlacement& place, const quombel::OptionsOutcome& options) {
+  const auto make_platform = [&place, &options]() -> quombel::MadePlatform {
+    std::unique_ptr<quombel::Win32Recorder> recording;
+    if (const std::string& path = options.options.record; !path.empty()) {
+      recording = std::make_unique<quombel::Win32Recorder>();
+      std::string reason;
+      if (!quombel::start_recorder(*recording, path, reason)) {
+        write_to(STD_ERROR_HANDLE, "quombel: --record: cannot write " + quombel::quoted_word(path) +
+                                       ": " + reason + "\n");
+        return {nullptr, 2};
+      }
+    }
+    return {quombel::make_win32_platform(place, std::move(recording))};
+  };
   return quombel::run_guarded(
-      [&place] { return quombel::MadePlatform{quombel::make_win32_platform(place)}; },
-      [](std::string_view line) { write_to(STD_OUTPUT_HANDLE, line); }, options);
+      make_platform, [](std::string_view line) { write_to(STD_OUTPUT_HANDLE, line); }, options);
 }
 
 int run_settings(HWND owner) {
@@ -118,10 +133,6 @@ int wmain(int argc, wchar_t** wargv) {
     write_to(STD_OUTPUT_HANDLE, options.out);
     write_to(STD_ERROR_HANDLE, options.err);
     return options.status;
-  }
-  if (!options.options.record.empty()) {
-    write_to(STD_ERROR_HANDLE, "quombel: --record is for the Linux program only\n");
-    return 2;
   }
   // The options' own window and full screen are the Windows program's too;
   // a saver's window comes from /s and /p, not from the options.

@@ -266,7 +266,7 @@ class DesktopPlatform : public RuntimePlatform {
     const bool stopped = recording_ && finish_recorder(*recording_, now());
     close_bell(bell_);
     restore_console();
-    if (stopped) write_all(STDERR_FILENO, recording_->stop_line + "\n");
+    if (stopped) write_all(STDERR_FILENO, recording_->queue.stop_line + "\n");
     if (SDL_WasInit(0) != 0) SDL_Quit();
   }
 

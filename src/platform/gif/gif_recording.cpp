@@ -37,26 +37,53 @@ int free_colour(const GifRecording& recording, const ScreenRect& rect) {
   return kNoClearColour;
 }
 
+// The frame's pixels, row by row, to the recording's compressor: its own
+// LZW unless another was set.
+void begin_pixels(GifRecording& recording, std::vector<std::uint8_t>& out, const ScreenRect& rect) {
+  const GifCompressor& other = recording.compressor;
+  if (other.begin == nullptr) {
+    begin_lzw(recording.lzw, out);
+  } else {
+    other.begin(other.place, out, rect.width, rect.height);
+  }
+}
+
+void add_pixels(GifRecording& recording, const std::uint8_t* pixels, int count) {
+  const GifCompressor& other = recording.compressor;
+  if (other.add == nullptr) {
+    add_lzw_pixels(recording.lzw, pixels, count);
+  } else {
+    other.add(other.place, pixels, count);
+  }
+}
+
+bool end_pixels(GifRecording& recording, const char*& why) {
+  const GifCompressor& other = recording.compressor;
+  if (other.end != nullptr) return other.end(other.place, why);
+  end_lzw(recording.lzw);
+  return true;
+}
+
 // A frame of the canvas's rect, drawn over the frames before, made in the
-// stream's bytes.
-void encode_frame(GifRecording& recording, const ScreenRect& rect, bool first) {
+// stream's bytes. False, with the compressor's reason, when it failed.
+bool encode_frame(GifRecording& recording, const ScreenRect& rect, bool first, const char*& why) {
   const int clear = first ? kNoClearColour : free_colour(recording, rect);
-  begin_lzw(recording.lzw, begin_gif_frame(recording.stream, rect, clear));
+  begin_pixels(recording, begin_gif_frame(recording.stream, rect, clear), rect);
   for_each_row(rect, [&](std::size_t at) {
     const std::uint8_t* now = recording.canvas.data() + at;
     if (clear == kNoClearColour) {
-      add_lzw_pixels(recording.lzw, now, rect.width);
+      add_pixels(recording, now, rect.width);
       return;
     }
     clear_unchanged(now, recording.before.data() + at, rect.width, static_cast<std::uint8_t>(clear),
                     recording.row.data());
-    add_lzw_pixels(recording.lzw, recording.row.data(), rect.width);
+    add_pixels(recording, recording.row.data(), rect.width);
   });
-  end_lzw(recording.lzw);
+  return end_pixels(recording, why);
 }
 
-// Ends the recording at the sink's failure: nothing more is recorded, and
-// the GIF keeps the frames before.
+// Ends the recording at the sink's or the compressor's failure: nothing
+// more is recorded, and the GIF keeps the frames before.
 bool stop(GifRecording& recording, const char* why, std::string& reason) {
   reason = "the recording to " + quoted_word(recording.name) + " stopped: " + why +
            "; the frames before are kept";
@@ -79,9 +106,11 @@ bool record_first_frame(GifRecording& recording, const std::uint8_t* pixels,
   const ScreenRect whole{0, 0, kPictureWidth, kPictureHeight};
   paint(recording, whole, pixels);
   begin_gif_stream(recording.stream, recording.sink, palette);
-  encode_frame(recording, whole, true);
   const char* why = nullptr;
-  if (!put_gif_frame(recording.stream, false, 0, why)) return stop(recording, why, reason);
+  if (!encode_frame(recording, whole, true, why) ||
+      !put_gif_frame(recording.stream, false, 0, why)) {
+    return stop(recording, why, reason);
+  }
   recording.first_time = time;
   recording.last_time = 0;
   recording.last_rect = whole;
@@ -123,9 +152,9 @@ bool record_change(GifRecording& recording, const ScreenRect& changed, const std
   paint(recording, changed, pixels);
   const ScreenRect rect = joined ? unite(last, changed) : changed;
   // The first frame, with nothing under it, stays opaque when joined to.
-  encode_frame(recording, rect, joined && recording.stream.frames == 1);
   const char* why = nullptr;
-  if (!put_gif_frame(recording.stream, joined, now - recording.last_time, why)) {
+  if (!encode_frame(recording, rect, joined && recording.stream.frames == 1, why) ||
+      !put_gif_frame(recording.stream, joined, now - recording.last_time, why)) {
     return stop(recording, why, reason);
   }
   if (!joined) recording.last_time = now;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gif/changed_rect.h"
+#include "platform/gif/gif_compressor.h"
 #include "platform/gif/gif_lzw.h"
 #include "platform/gif/gif_sink.h"
 #include "platform/gif/gif_stream.h"
@@ -24,7 +25,9 @@ struct GifRecording {
   std::string name;  // as the recording was named, for the line that says it stopped
   GifSink sink;
   GifStream stream;
-  LzwEncoder lzw;                    // the frames' pixels' compression
+  LzwEncoder lzw;            // the frames' pixels' compression, unless
+  GifCompressor compressor;  // another is set after the start
+
   std::vector<std::uint8_t> canvas;  // the picture as last recorded
   std::vector<std::uint8_t> before;  // the picture as the last frame found it
   std::vector<std::uint8_t> row;     // a row of the frame being written
@@ -42,8 +45,8 @@ void start_gif_recording(GifRecording& recording, const std::string& name, const
 // last call and now holds pixels (its rows one after another); the first
 // call's rect is the whole picture, which palette colours. A frame shown less
 // than kShortestFrameDelay after the last is joined to it. False, with a
-// one-line reason, when the sink fails: the recording stops there, and the
-// GIF keeps the frames written before.
+// one-line reason, when the sink or the compressor fails: the recording
+// stops there, and the GIF keeps the frames written before.
 bool record_change(GifRecording& recording, const ScreenRect& rect, const std::uint8_t* pixels,
                    const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason);
 

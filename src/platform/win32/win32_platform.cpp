@@ -40,7 +40,7 @@ DWORD milliseconds_until(std::optional<MonotonicTime> deadline, MonotonicTime no
 
 class Win32Platform : public RuntimePlatform {
  public:
-  explicit Win32Platform(const WindowPlacement& place)
+  Win32Platform(const WindowPlacement& place, std::unique_ptr<Win32Recorder> recording)
       // Under Wine every look at the message queue is a call to its server, so
       // the waits look only when there may be something: after a wait that a
       // message, standard input or a console request ended, and at their start
@@ -50,7 +50,10 @@ class Win32Platform : public RuntimePlatform {
         place_(place),
         saver_(is_screen_saver(place)),
         stdin_piped_(!saver_ && is_redirected(GetStdHandle(STD_INPUT_HANDLE))),
-        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))) {}
+        stdout_piped_(!saver_ && is_redirected(GetStdHandle(STD_OUTPUT_HANDLE))),
+        recording_(std::move(recording)) {
+    window_.recording = recording_.get();
+  }
   ~Win32Platform() override { shut_down(); }
 
   bool answers_come_as_keys() override { return !stdin_piped_; }
@@ -173,6 +176,10 @@ class Win32Platform : public RuntimePlatform {
 
   void shut_down() {
     close_display();
+    // A recording that stopped with its last frames says so as the run ends.
+    if (recording_ && finish_recorder(*recording_, now())) {
+      write_all(GetStdHandle(STD_ERROR_HANDLE), recording_->queue.stop_line + "\n");
+    }
     restore_console();
   }
 
@@ -180,6 +187,7 @@ class Win32Platform : public RuntimePlatform {
   bool saver_ = false;
   bool stdin_piped_ = false;
   bool stdout_piped_ = false;
+  std::unique_ptr<Win32Recorder> recording_;
   Win32Window window_;
   StdinReader input_;
   std::string saver_said_;  // what a screen saver wrote, for the box at its end
@@ -187,8 +195,9 @@ class Win32Platform : public RuntimePlatform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place) {
-  return std::make_unique<Win32Platform>(place);
+std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place,
+                                              std::unique_ptr<Win32Recorder> recording) {
+  return std::make_unique<Win32Platform>(place, std::move(recording));
 }
 
 }  // namespace quombel

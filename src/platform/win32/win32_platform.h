@@ -13,6 +13,8 @@
 // - stdin_reader, console_signals: piped standard input; Ctrl+C and the
 //   console's other ends taken as signals.
 // - embedded_font: the console font inside the program.
+// - record/: --record, the frames shown as a GIF that Windows' own encoder
+//   compresses, beside the drawing (win32_recorder).
 // - handle_write: the standard streams written whole.
 // - saver/: saver_command, saver_settings, settings_dialog, the screen saver's
 //   command line, its answers kept in the registry, and the dialog that sets them.
@@ -21,6 +23,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/win32/record/win32_recorder.h"
 #include "platform/win32/window.h"
 
 namespace quombel {
@@ -28,6 +31,9 @@ namespace quombel {
 // Placed as a screen saver (every monitor, /s) or its preview (/p HWND) the
 // platform takes no keys as presses (any input ends the saver, the preview
 // takes none), leaves standard input alone, and no one is there to answer.
-std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place = {});
+// Each frame the window shows goes into the recording, when one is given
+// (see start_recorder); it is finished as the platform shuts down.
+std::unique_ptr<Platform> make_win32_platform(const WindowPlacement& place = {},
+                                              std::unique_ptr<Win32Recorder> recording = {});
 
 }  // namespace quombel

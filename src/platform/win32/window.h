@@ -17,6 +17,7 @@
 #include "platform/frame/frame_pace.h"
 #include "platform/frame/window_scale.h"
 #include "platform/platform.h"
+#include "platform/win32/record/win32_recorder.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/window_kind.h"
 
@@ -53,6 +54,7 @@ struct Win32Window {
   RECT restored_rect{};
   Win32KeyReader keys;
   std::deque<KeyPress>* queue = nullptr;
+  Win32Recorder* recording = nullptr;  // where each frame shown is recorded, if anywhere
 };
 
 bool window_is_open(const Win32Window& window);
@@ -67,7 +69,9 @@ void close_window(Win32Window& window);
 void take_window_messages(Win32Window& window);
 
 // Shows the picture if it changed since it was last shown: at once, or only
-// when a frame period has passed since then (window_paint.cpp).
+// when a frame period has passed since then (window_paint.cpp), and hands
+// the frame shown to the recording, if there is one; the one line of a
+// recording that stops goes to standard error, and the run goes on.
 void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh);
 std::optional<MonotonicTime> window_refresh_due(const Win32Window& window);
 

@@ -1,6 +1,9 @@
 #include "platform/win32/window_paint.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/win32/handle_write.h"
 
 namespace quombel {
 
@@ -46,6 +49,16 @@ void convert_rows(Win32Window& window, RowBand band) {
   }
 }
 
+void record_shown(const Win32Window& window, int bands, MonotonicTime now) {
+  std::string reason;
+  if (window.recording == nullptr ||
+      hand_shown_bands(window.recording->queue, window.source, window.bands.data(), bands, now,
+                       reason)) {
+    return;
+  }
+  write_all(GetStdHandle(STD_ERROR_HANDLE), reason + "\n");
+}
+
 }  // namespace
 
 void paint_whole(const Win32Window& window, HWND handle, HDC dc) {
@@ -87,15 +100,13 @@ void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
     paint(window.handle, window.dc);
     for (const Win32Pane& pane : window.other_monitors) paint(pane.handle, pane.dc);
   };
+  const int bands = take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
   if (!window.drawn_once || window.place.kind == WindowKind::preview) {
     // The first time, and always in the preview, which is scaled whole.
-    take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
     convert_rows(window, RowBand{0, kPictureHeight});
     window.drawn_once = true;
     each_pane([&window](HWND handle, HDC dc) { paint_whole(window, handle, dc); });
   } else {
-    const int bands =
-        take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
     for (int i = 0; i < bands; ++i) convert_rows(window, window.bands[i]);
     each_pane([&window, bands](HWND handle, HDC dc) {
       const SIZE size = client_size(handle);
@@ -107,6 +118,7 @@ void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
     });
   }
   GdiFlush();
+  record_shown(window, bands, now);
   note_frame_shown(window.pace, revision, now);
 }
 

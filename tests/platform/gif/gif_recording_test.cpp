@@ -168,5 +168,93 @@ TEST(GifStream, AMemoryRecordingIsWholeAfterEachFrameAndStopsAtItsLimit) {
   EXPECT_EQ(decode(memory.bytes).delays, (std::vector<int>{10, 10}));
 }
 
+// A compressor of another's (Windows' own) wrapped around the program's LZW:
+// each frame's size, every pixel of it, and a failure at frame fail_at.
+struct OtherCompressor {
+  LzwEncoder lzw;
+  long long pixels_due = 0;
+  long long pixels_given = 0;
+  int frames = 0;
+  int fail_at = -1;
+};
+
+GifCompressor other_compressor(OtherCompressor& other) {
+  return GifCompressor{&other,
+                       [](void* place, Bytes& out, int width, int height) {
+                         auto& other = *static_cast<OtherCompressor*>(place);
+                         other.pixels_due += static_cast<long long>(width) * height;
+                         begin_lzw(other.lzw, out);
+                       },
+                       [](void* place, const std::uint8_t* pixels, int count) {
+                         auto& other = *static_cast<OtherCompressor*>(place);
+                         other.pixels_given += count;
+                         add_lzw_pixels(other.lzw, pixels, count);
+                       },
+                       [](void* place, const char*& why) {
+                         auto& other = *static_cast<OtherCompressor*>(place);
+                         if (other.frames++ == other.fail_at) {
+                           why = "the compressor failed";
+                           return false;
+                         }
+                         end_lzw(other.lzw);
+                         return true;
+                       }};
+}
+
+// Another compressor is given each frame's rectangle and every pixel of it,
+// and what it makes is the frame's data; one that fails stops the recording
+// as a sink that fails does, the GIF keeping the frames before.
+TEST(GifRecording, AnotherCompressorMakesTheFramesOrStopsTheRecording) {
+  for (const int fail_at : {-1, 3}) {
+    SCOPED_TRACE(fail_at);
+    GifMemory own{{}, 1 << 24};
+    GifMemory others{{}, 1 << 24};
+    GifRecording with_own;
+    GifRecording with_other;
+    OtherCompressor other;
+    other.fail_at = fail_at;
+    start_gif_recording(with_own, "run", gif_memory_sink(own));
+    start_gif_recording(with_other, "run", gif_memory_sink(others));
+    with_other.compressor = other_compressor(other);
+    Picture picture(kPictureBytes, 1);
+    std::vector<Picture> shown;
+    std::mt19937 random(9);
+    std::string reason;
+    for (int frame = 0; frame < 6; ++frame) {
+      // Frames 2 and 3 come 10 ms apart: the second is joined to the first.
+      const int ms = frame * 100 - (frame == 3 ? 90 : 0);
+      const ScreenRect rect = frame == 0 ? kWhole : ScreenRect{frame * 7, frame * 11, 100, 50};
+      for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; x += 3) {
+          picture[y * kPictureWidth + x] = static_cast<std::uint8_t>(random() & 15);
+        }
+      }
+      const Picture rows = rows_of(picture, rect);
+      const MonotonicTime time = MonotonicTime{} + milliseconds(ms);
+      ASSERT_TRUE(record_change(with_own, rect, rows.data(), test_palette(), time, reason));
+      const bool written =
+          record_change(with_other, rect, rows.data(), test_palette(), time, reason);
+      EXPECT_EQ(written, frame != fail_at) << frame;
+      if (frame < fail_at || fail_at < 0) {
+        if (frame == 3) shown.pop_back();
+        shown.push_back(picture);
+      }
+    }
+    finish_gif_recording(with_own, MonotonicTime{} + milliseconds(900));
+    finish_gif_recording(with_other, MonotonicTime{} + milliseconds(900));
+    const Decoded decoded = decode(others.bytes);
+    ASSERT_EQ(decoded.file.fault, "");
+    EXPECT_TRUE(decoded.pictures == shown);
+    if (fail_at < 0) {
+      EXPECT_EQ(other.pixels_given, other.pixels_due);
+      EXPECT_EQ(others.bytes, own.bytes);
+    } else {
+      EXPECT_EQ(reason,
+                "the recording to 'run' stopped: the compressor failed; the frames "
+                "before are kept");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quombel

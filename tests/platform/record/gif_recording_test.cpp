@@ -443,7 +443,7 @@ TEST_F(GifRecordingTest, AFailedWriteEndsTheRecordingAndKeepsTheFramesBefore) {
   ASSERT_TRUE(hand_frame(full, shown.source(), 0, 480, shown.at(0), reason));
   // Not asked before the end: the end tells it.
   EXPECT_TRUE(finish_recorder(full, shown.at(10)));
-  EXPECT_EQ(full.stop_line,
+  EXPECT_EQ(full.queue.stop_line,
             "the recording to '/dev/full' stopped: No space left on device; the frames "
             "before are kept");
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));

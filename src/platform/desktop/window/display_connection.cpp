@@ -50,7 +50,7 @@ void write_line(const char* line) {
                        finish_recorder(*kept_recording, std::chrono::steady_clock::now());
   give_back_terminal_now();
   if (stopped) {
-    write_line(kept_recording->stop_line.c_str());
+    write_line(kept_recording->queue.stop_line.c_str());
     write_line("\n");
   }
   write_line(kept_line);
