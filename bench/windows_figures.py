@@ -5,6 +5,8 @@ server as the Linux program's, with a wineserver kept running:
   pace without the program taken off) while drawing at speed 1000, drug 0, in
   per cent of a core; Wine's own services, which poll the same with or
   without a program, are left out;
+- recorded_cpu: the same with --record, its frames compressed by Wine's GIF
+  encoder (WIC) beside the drawing;
 - frames: the window's CPU per frame shown, whole and one text row, at
   scale 1 and 2 (bench/windows/frame_bench.cpp);
 - first_prompt: start to the first prompt on the screen, as the Linux one is
@@ -12,8 +14,10 @@ server as the Linux program's, with a wineserver kept running:
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import harness_path  # noqa: F401
@@ -56,13 +60,13 @@ def cpu_over(seconds, pids):
     return readings.total(pids()) - begun_cpu, time.monotonic() - begun
 
 
-def drawing_cpu(env, mark, seconds):
+def drawing_cpu(env, mark, seconds, *options):
     """The program's CPU and the part of the wineserver's that it adds: the
     server's own pace, for Wine's services, is taken first, with no program."""
     idle_cpu, idle_elapsed = cpu_over(seconds, lambda: wineservers(mark))
     server_idle = idle_cpu / idle_elapsed
     program = os.path.join(BUILD, "quombel.exe")
-    process = subprocess.Popen([WINE_RUNNER, program, "--answers=1,0,1000,0"], env=env,
+    process = subprocess.Popen([WINE_RUNNER, program, "--answers=1,0,1000,0", *options], env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
@@ -86,8 +90,18 @@ def frames(env):
                                                      if line.strip())}
 
 
+def recorded_drawing_cpu(env, mark, seconds):
+    """drawing_cpu with --record, into a file removed after."""
+    folder = tempfile.mkdtemp(prefix="quombel-bench-")
+    try:
+        gif = "Z:" + os.path.join(folder, "run.gif").replace("/", "\\")
+        return drawing_cpu(env, mark, seconds, f"--record={gif}")
+    finally:
+        shutil.rmtree(folder)
+
+
 def measure(display, screen, seconds, runs):
-    """cpu, frames and first-prompt times of the Windows program."""
+    """cpu, recorded cpu, frames and first-prompt times of the Windows program."""
     build()
     mark = f"QUOMBEL_BENCH_SESSION={os.getpid()}"
     env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(BUILD, "bench-wine"),
@@ -99,9 +113,10 @@ def measure(display, screen, seconds, runs):
     try:
         frame_times = frames(env)
         cpu = drawing_cpu(env, mark.encode(), seconds)
+        recorded_cpu = recorded_drawing_cpu(env, mark.encode(), seconds)
         prompts = measure_program.first_prompt_times(
             [WINE_RUNNER, os.path.join(BUILD, "quombel.exe")], env, screen, runs)
     finally:
         subprocess.run([wineserver, "-k"], env=env)
         subprocess.run([wineserver, "-w"], env=env, timeout=30)
-    return cpu, frame_times, prompts
+    return cpu, recorded_cpu, frame_times, prompts

@@ -336,8 +336,8 @@ std::string windows_usage_text() {
          saver_answers_text() +
          " when unset\n"
          "\n"
-         "--root and --window-id are X's: they are refused here. XSCREENSAVER_WINDOW\n"
-         "is ignored.\n";
+         "--root and --window-id are the Linux program's: they are refused here.\n"
+         "XSCREENSAVER_WINDOW is ignored.\n";
 }
 
 std::string version_text() {
