@@ -66,8 +66,12 @@ def drawing_cpu(env, mark, seconds, *options):
     idle_cpu, idle_elapsed = cpu_over(seconds, lambda: wineservers(mark))
     server_idle = idle_cpu / idle_elapsed
     program = os.path.join(BUILD, "quombel.exe")
+    # Standard input a terminal, which Wine makes the console, as a user's run
+    # has it: a piped one holds the run at its title until a byte comes, and
+    # NUL ends it there.
+    _, console = os.openpty()
     process = subprocess.Popen([WINE_RUNNER, program, "--answers=1,0,1000,0", *options], env=env,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stdin=console, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         time.sleep(2)
@@ -79,6 +83,7 @@ def drawing_cpu(env, mark, seconds, *options):
     finally:
         process.kill()
         process.wait()
+        os.close(console)
 
 
 def frames(env):
