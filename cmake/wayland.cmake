@@ -4,6 +4,8 @@
 # wayland-scanner makes at build time from wayland-protocols' XML, in C
 # (enabled at the top).
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+# The window's frame where the compositor draws none (platform/wayland/wayland_decor.h).
+pkg_check_modules(LIBDECOR REQUIRED IMPORTED_TARGET libdecor-0)
 pkg_check_modules(WAYLAND_PROTOCOLS REQUIRED wayland-protocols)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER_PATH wayland-scanner wayland_scanner)
@@ -33,6 +35,7 @@ target_link_libraries(quombel_wayland_protocols PUBLIC PkgConfig::WAYLAND_CLIENT
 
 quombel_module(quombel_wayland platform/wayland PUBLIC quombel_seam quombel_frame quombel_keys
                quombel_recording PRIVATE quombel_wayland_protocols quombel_terminal
-               PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON)
+               quombel_process PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON
+               PkgConfig::LIBDECOR)
 # xkb_keys.h names keysyms in its interface.
 target_link_libraries(quombel_wayland PUBLIC PkgConfig::XKBCOMMON)

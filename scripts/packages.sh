@@ -14,12 +14,15 @@ packages_of() {
   case "$1" in
     # The program, built and run.
     build) echo g++ cmake make pkg-config libsdl2-dev libx11-dev libwayland-dev \
-      wayland-protocols libxkbcommon-dev zlib1g-dev libncurses-dev libgif-dev console-data ;;
+      wayland-protocols libxkbcommon-dev libdecor-0-dev zlib1g-dev libncurses-dev libgif-dev \
+      console-data ;;
     # What the tests add (libx11-6 and libxfixes3 for the end-to-end tests' own
-    # X calls; sway, grim and wtype for those on native Wayland).
+    # X calls; sway, grim and wtype for those on native Wayland; weston, which
+    # draws no window frames, with libdecor's plugin that draws them).
     test) echo googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick python3 \
       lintian mandoc appstream desktop-file-utils openbox x11-utils xscreensaver procps passwd \
-      util-linux libx11-6 libxfixes3 faketime libfaketime clang-16 sway grim wtype ;;
+      util-linux libx11-6 libxfixes3 faketime libfaketime clang-16 sway grim wtype weston \
+      libdecor-0-plugin-1-cairo ;;
     # The .deb (scripts/deb.sh).
     deb) echo dpkg-dev fakeroot file ;;
     # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its runtime,

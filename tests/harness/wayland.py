@@ -32,6 +32,17 @@ xwayland disable
 TOOLS = ("sway", "grim", "wtype", "setpriv")
 
 
+def client_env(runtime, socket, base=None):
+    """What a client needs to reach the compositor of this runtime folder and
+    socket, with no X display, so that the program's own Wayland window is the
+    one it opens."""
+    env = dict(os.environ if base is None else base)
+    for name in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_SOCKET"):
+        env.pop(name, None)
+    env.update(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, SDL_AUDIODRIVER="dummy")
+    return env
+
+
 class Compositor:
     """sway with one headless output of the size given (device pixels) at the
     scale given; extra is more of its configuration. env() is what a client
@@ -80,12 +91,7 @@ class Compositor:
                         until=lambda name: name or self.process.poll() is not None)
 
     def env(self, base=None):
-        env = dict(os.environ if base is None else base)
-        for name in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_SOCKET"):
-            env.pop(name, None)
-        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
-                   SDL_AUDIODRIVER="dummy")
-        return env
+        return client_env(self.runtime, self.socket, base)
 
     def read_log(self):
         with open(os.path.join(self.folder, "sway.log"), errors="replace") as file:

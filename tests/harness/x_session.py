@@ -109,10 +109,10 @@ def settled_grab(process, window, env):
     return settled_shot(process, lambda: grab(window, env))
 
 
-def screenshot(window="root"):
+def screenshot(window="root", env=None):
     """The window's width, height and RGB bytes, read back from the X server."""
     shot = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
-                          capture_output=True, timeout=30).stdout
+                          capture_output=True, env=env, timeout=30).stdout
     # A binary PPM: P6, width, height, maximum, one blank, then the pixels.
     fields = shot.split(maxsplit=4)
     if len(fields) < 5 or fields[0] != b"P6":

@@ -173,9 +173,16 @@ void on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int32_t de
 constexpr wl_keyboard_listener kKeyboardListener = {on_keymap, on_enter,     on_leave,
                                                     on_key,    on_modifiers, on_repeat_info};
 
-// The pointer has no picture over the window.
-void on_pointer_enter(void*, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t,
-                      wl_fixed_t) {
+// The tag of the program's own surfaces: its address is what tells them.
+constexpr const char* kOwnSurfaceTag = "quombel";
+
+// The pointer has no picture over the program's surfaces.
+void on_pointer_enter(void*, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
+                      wl_fixed_t, wl_fixed_t) {
+  if (surface == nullptr ||
+      wl_proxy_get_tag(reinterpret_cast<wl_proxy*>(surface)) != &kOwnSurfaceTag) {
+    return;
+  }
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
 }
 void on_pointer_leave(void*, wl_pointer*, std::uint32_t, wl_surface*) {}
@@ -226,6 +233,10 @@ constexpr wl_seat_listener kSeatListener = {on_capabilities, on_seat_name};
 void watch_seat(WaylandKeyboard& keyboard, wl_seat* seat) {
   if (keyboard.context == nullptr) keyboard.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   wl_seat_add_listener(seat, &kSeatListener, &keyboard);
+}
+
+void own_surface(wl_surface* surface) {
+  wl_proxy_set_tag(reinterpret_cast<wl_proxy*>(surface), &kOwnSurfaceTag);
 }
 
 void release_keyboard(WaylandKeyboard& keyboard) {

@@ -3,7 +3,7 @@
 // (xkb_keys.h) with the modifiers and locks that xkbcommon keeps, its text
 // (dead keys and compose sequences too) read as every keyboard's is
 // (platform/keys), held keys repeated at the compositor's rate. Alt+Enter is
-// the window's own. The pointer is hidden over the window.
+// the window's own. The pointer is hidden over the picture.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +16,7 @@
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
+struct wl_surface;
 struct xkb_compose_state;
 struct xkb_compose_table;
 struct xkb_context;
@@ -49,6 +50,10 @@ struct WaylandKeyboard {
 
 // Listens to the seat for its keyboard and pointer as they come and go.
 void watch_seat(WaylandKeyboard& keyboard, wl_seat* seat);
+
+// Marks a surface as the program's, over which the pointer is hidden; over
+// others, a frame's drawn by libdecor, it is theirs to show.
+void own_surface(wl_surface* surface);
 void release_keyboard(WaylandKeyboard& keyboard);
 
 // The presses of a held key that are due by now, each as its key down.

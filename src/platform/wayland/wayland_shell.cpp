@@ -10,13 +10,13 @@
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
+#include "platform/wayland/wayland_decor.h"
+#include "platform/wayland/wayland_keyboard.h"
 #include "platform/wayland/wayland_surfaces.h"
 
 namespace quombel {
 
 namespace {
-
-constexpr char kName[] = "quombel";
 
 WaylandWindow& window_of(void* data) {
   return *static_cast<WaylandWindow*>(data);
@@ -165,17 +165,10 @@ constexpr xdg_toplevel_listener kToplevelListener = {.configure = on_toplevel_co
 
 void on_surface_configure(void* data, xdg_surface* surface, std::uint32_t serial) {
   WaylandWindow& window = window_of(data);
-  WaylandShell& shell = window.shell;
+  const WaylandShell& shell = window.shell;
   xdg_surface_ack_configure(surface, serial);
-  shell.full_screen = shell.pending_full_screen;
-  const bool sized = shell.pending_width > 0 && shell.pending_height > 0;
-  const int width = sized ? shell.pending_width : shell.own.width;
-  const int height = sized ? shell.pending_height : shell.own.height;
-  if (!shell.configured || width != shell.width || height != shell.height) window.stale = true;
-  shell.width = width;
-  shell.height = height;
-  shell.configured = true;
-  update_wayland_scale(window);
+  take_wayland_configure(window, shell.pending_width, shell.pending_height,
+                         shell.pending_full_screen);
 }
 
 constexpr xdg_surface_listener kShellSurfaceListener = {on_surface_configure};
@@ -199,7 +192,50 @@ DeviceSize largest_output(const WaylandGlobals& globals) {
   return largest;
 }
 
+// The window holds the whole picture at the least.
+void set_least_size(WaylandWindow& window) {
+  const WaylandShell& shell = window.shell;
+  const DeviceSize least = logical_size(kPictureWidth, kPictureHeight, shell.scale);
+  if (shell.toplevel != nullptr) {
+    xdg_toplevel_set_min_size(shell.toplevel, least.width, least.height);
+  }
+  set_decorated_least_size(window, least);
+}
+
+void make_xdg_toplevel(WaylandWindow& window, bool full_screen) {
+  const WaylandGlobals& globals = window.globals;
+  WaylandShell& shell = window.shell;
+  shell.shell_surface = xdg_wm_base_get_xdg_surface(globals.shell, shell.surface);
+  xdg_surface_add_listener(shell.shell_surface, &kShellSurfaceListener, &window);
+  shell.toplevel = xdg_surface_get_toplevel(shell.shell_surface);
+  xdg_toplevel_add_listener(shell.toplevel, &kToplevelListener, &window);
+  xdg_toplevel_set_title(shell.toplevel, kWaylandWindowName);
+  xdg_toplevel_set_app_id(shell.toplevel, kWaylandWindowName);
+  if (globals.decorations != nullptr) {
+    shell.decoration =
+        zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, shell.toplevel);
+    zxdg_toplevel_decoration_v1_set_mode(shell.decoration,
+                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  }
+  set_least_size(window);
+  if (full_screen) xdg_toplevel_set_fullscreen(shell.toplevel, nullptr);
+  wl_surface_commit(shell.surface);
+}
+
 }  // namespace
+
+void take_wayland_configure(WaylandWindow& window, int width, int height, bool full_screen) {
+  WaylandShell& shell = window.shell;
+  shell.full_screen = full_screen;
+  const bool sized = width > 0 && height > 0;
+  if (!sized) width = shell.own.width;
+  if (!sized) height = shell.own.height;
+  if (!shell.configured || width != shell.width || height != shell.height) window.stale = true;
+  shell.width = width;
+  shell.height = height;
+  shell.configured = true;
+  update_wayland_scale(window);
+}
 
 bool bind_wayland_globals(WaylandWindow& window, std::string& missing) {
   window.globals.registry = wl_display_get_registry(window.display);
@@ -240,29 +276,20 @@ bool make_wayland_toplevel(WaylandWindow& window, bool full_screen) {
   WaylandShell& shell = window.shell;
   shell.surface = wl_compositor_create_surface(globals.compositor);
   wl_surface_add_listener(shell.surface, &kSurfaceListener, &window);
+  own_surface(shell.surface);
   make_picture_surface(window);
   if (shell.picture_viewport != nullptr) {
     shell.fraction =
         wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractions, shell.surface);
     wp_fractional_scale_v1_add_listener(shell.fraction, &kFractionListener, &window);
   }
-  shell.shell_surface = xdg_wm_base_get_xdg_surface(globals.shell, shell.surface);
-  xdg_surface_add_listener(shell.shell_surface, &kShellSurfaceListener, &window);
-  shell.toplevel = xdg_surface_get_toplevel(shell.shell_surface);
-  xdg_toplevel_add_listener(shell.toplevel, &kToplevelListener, &window);
-  xdg_toplevel_set_title(shell.toplevel, kName);
-  xdg_toplevel_set_app_id(shell.toplevel, kName);
-  if (globals.decorations != nullptr) {
-    shell.decoration =
-        zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, shell.toplevel);
-    zxdg_toplevel_decoration_v1_set_mode(shell.decoration,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-  }
   update_wayland_scale(window);
   const DeviceSize output = largest_output(globals);
   shell.own = own_window_size(output.width, output.height, shell.scale);
-  if (full_screen) xdg_toplevel_set_fullscreen(shell.toplevel, nullptr);
-  wl_surface_commit(shell.surface);
+  // With no frame from the compositor, libdecor's; failing that, none.
+  if (globals.decorations != nullptr || !decorate_wayland_window(window, full_screen)) {
+    make_xdg_toplevel(window, full_screen);
+  }
   while (!shell.configured) {
     if (wl_display_dispatch(window.display) < 0) return false;
   }
@@ -276,12 +303,16 @@ void destroy_wayland_toplevel(WaylandWindow& window) {
   if (shell.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(shell.decoration);
   if (shell.toplevel != nullptr) xdg_toplevel_destroy(shell.toplevel);
   if (shell.shell_surface != nullptr) xdg_surface_destroy(shell.shell_surface);
+  undecorate_wayland_window(window);
   if (shell.surface != nullptr) wl_surface_destroy(shell.surface);
+  end_wayland_decorations(window);
   shell = WaylandShell{};
 }
 
 void toggle_wayland_full_screen(WaylandWindow& window) {
-  if (window.shell.full_screen) {
+  if (window.shell.frame != nullptr) {
+    set_decorated_full_screen(window, !window.shell.full_screen);
+  } else if (window.shell.full_screen) {
     xdg_toplevel_unset_fullscreen(window.shell.toplevel);
   } else {
     xdg_toplevel_set_fullscreen(window.shell.toplevel, nullptr);
@@ -303,10 +334,7 @@ void update_wayland_scale(WaylandWindow& window) {
   const DeviceSize before = device_size(shell.width, shell.height, shell.scale);
   shell.scale = scale;
   // The surfaces take the scale with the next whole frame (wayland_surfaces.h).
-  if (shell.toplevel != nullptr) {
-    const DeviceSize least = logical_size(kPictureWidth, kPictureHeight, scale);
-    xdg_toplevel_set_min_size(shell.toplevel, least.width, least.height);
-  }
+  set_least_size(window);
   if (device_size(shell.width, shell.height, scale) != before) window.stale = true;
 }
 

@@ -21,6 +21,13 @@ void release_wayland_globals(WaylandWindow& window);
 bool make_wayland_toplevel(WaylandWindow& window, bool full_screen);
 void destroy_wayland_toplevel(WaylandWindow& window);
 
+// The window's title and app id.
+inline constexpr char kWaylandWindowName[] = "quombel";
+
+// Takes a configure of the toplevel's, its size in logical units (0 for the
+// program's own) and whether full screen, once the program has answered it.
+void take_wayland_configure(WaylandWindow& window, int width, int height, bool full_screen);
+
 // Asks the compositor for the other of full screen and the own size.
 void toggle_wayland_full_screen(WaylandWindow& window);
 

@@ -38,6 +38,8 @@ struct wp_viewporter;
 struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
+struct libdecor;
+struct libdecor_frame;
 
 namespace quombel {
 
@@ -75,16 +77,18 @@ struct WaylandShell {
   xdg_toplevel* toplevel = nullptr;
   bool configured = false;  // the first configure has come and been answered
   // The picture's surface over it (wayland_surfaces.h), and the black under
-  // it: a buffer of this size, made once for the window or for each size.
+  // it: a buffer of this size, made for each size of the window.
   wl_surface* picture = nullptr;
   wl_subsurface* picture_place = nullptr;
   wl_buffer* black = nullptr;
   DeviceSize black_size{};
-  // Each none where the compositor offers none: its frame; the viewport that
-  // stretches the black; the picture's viewport with the fractional scale,
-  // which come together or not at all.
+  // Each none where the compositor offers none: its frame; the picture's
+  // viewport with the fractional scale, which come together or not at all.
   zxdg_toplevel_decoration_v1* decoration = nullptr;
-  wp_viewport* black_viewport = nullptr;
+  // libdecor and the toplevel it made, where the compositor draws no frame
+  // (wayland_decor.h); then shell_surface and toplevel are none.
+  libdecor* decor = nullptr;
+  libdecor_frame* frame = nullptr;
   wp_viewport* picture_viewport = nullptr;
   wp_fractional_scale_v1* fraction = nullptr;
   int pending_width = 0;  // the size of the configure being read; 0: the program's
