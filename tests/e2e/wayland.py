@@ -7,13 +7,17 @@ see tests/harness/wayland.py), with no X display, so that SDL finds only Wayland
    backend draws there; a last key ends the run with status 0 and the terminal
    given back blank. The same again on an output at scale 2, where the picture
    is drawn in the output's own pixels, whole, at 1.
-2. Alt+Enter in a floating window: the whole output, the picture at twice its
-   size centred in it, no key for the drawing; again: the window back at its
-   own size, still drawing. The compositor's close: status 0.
+2. Alt+Enter in a floating window: the whole output, the picture at the
+   largest whole scale centred in it, no key for the drawing; again: the
+   window back at its own size, still drawing; at scale 1 and on an output at
+   scale 2. The compositor's close: status 0.
 3. The compositor killed while the drawing goes on (the answers typed in the
    terminal) and while "Hit any key" waits after a break: the terminal is given
    back, the break's line stays, one line names the Wayland display, status 57.
-4. A dead key: dead acute then e shows what é typed at once shows, not e.
+4. A dead key: dead acute then e shows what é typed at once shows, not e. A
+   held key repeats at the compositor's rate (set apart from the program's
+   own and sway's defaults): a 1 held for a second types as many as that rate
+   gives.
 5. No GL: the window opens where libEGL and libGL are broken, and maps
    nothing of EGL, GL or LLVM.
 6. The screen-saver options, which need an X display, are refused before a
@@ -33,7 +37,7 @@ import time
 from harness.checks import check, finish, require
 from harness.memory_picture import expected_picture
 from harness.picture import colours_of, lit_box
-from harness.picture_compare import compare
+from harness.picture_compare import compare, differing
 from harness.polling import settled_shot, wait_for
 from harness.processes import wait_exit
 from harness.terminal import CLEAR, TerminalRun
@@ -99,34 +103,47 @@ def typed_into_the_window(folder, output_scale):
         compositor.stop()
 
 
-def full_screen_and_close():
-    compositor = Compositor(
-        1280, 1024, extra='for_window [app_id="quombel"] floating enable')
+# (label, output's size in device pixels, its scale, the window's own logical
+# size, the whole output's, and the picture's box there in device pixels):
+# at scale 1 twice the picture fits 1280 x 1024 (1280 x 960, 32 rows of black
+# above); at scale 2 the own window is the picture at 3, 960 x 720 logical,
+# and on the whole output the picture stays at 3, centred in 2048 x 1536.
+FULL_SCREEN_CASES = [
+    ("Alt+Enter", (1280, 1024), 1, (640, 480), (1280, 1024), (0, 32, 1280, 992)),
+    ("Alt+Enter at scale 2", (2048, 1536), 2, (960, 720), (1024, 768), (64, 48, 1984, 1488)),
+]
+
+
+def full_screen_and_close(label, output, scale, own, whole, picture):
+    compositor = Compositor(*output, scale=scale,
+                            extra='for_window [app_id="quombel"] floating enable')
     try:
-        run = WaylandRun(compositor, "Alt+Enter", args=["-a", "1,0,0,0"])
+        run = WaylandRun(compositor, label, args=["-a", "1,0,0,0"])
         if run.window is None:
             return
         view = lambda: compositor.view_of(run.process.pid) or {}
         place = lambda: (view().get("fullscreen_mode"), view().get("rect", {}).get("width"),
                          view().get("rect", {}).get("height"))
-        check(wait_for(lambda: place() == (0, 640, 480), 10),
-              f"Alt+Enter: a window of the picture's size to begin with ({place()})")
+        check(wait_for(lambda: place() == (0, *own), 10),
+              f"{label}: a window of its own size to begin with ({place()})")
         compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
-        check(wait_for(lambda: place() == (1, 1280, 1024), 10),
-              f"Alt+Enter: the whole output ({place()})")
-        # Twice the picture fits 1280 x 1024: 1280 x 960, centred, 32 rows of black above.
+        check(wait_for(lambda: place() == (1, *whole), 10),
+              f"{label}: the whole output ({place()})")
         time.sleep(0.5)
-        box = wait_for(lambda: lit_box(compositor.screenshot()), 15, step=0.5,
-                       until=lambda box: box and box[0] <= 2 and box[2] >= 1278 and box[3] >= 900)
-        check(box is not None and box[0] <= 2 and box[1] in (32, 33, 34) and box[2] >= 1278 and
-              900 <= box[3] <= 992, f"Alt+Enter: the picture at twice its size, centred ({box})")
+        # The drawing's lines reach the picture's edges: the lit box is the picture's.
+        left, top, right, bottom = picture
+        spans = lambda box: box and box[0] <= left + 2 * scale and box[2] >= right - 2 * scale
+        box = wait_for(lambda: lit_box(compositor.screenshot()), 15, step=0.5, until=spans)
+        check(spans(box) and box[0] >= left and top <= box[1] <= top + 2 * scale and
+              box[2] <= right and top + 0.9 * (bottom - top) <= box[3] <= bottom,
+              f"{label}: the picture within {picture}, centred ({box})")
         compositor.type("-M", "alt", "-k", "Return", "-m", "alt")
-        check(wait_for(lambda: place() == (0, 640, 480), 10),
-              f"Alt+Enter again: the window at its own size ({place()})")
+        check(wait_for(lambda: place() == (0, *own), 10),
+              f"{label} again: the window at its own size ({place()})")
         time.sleep(1)
-        check(run.running(), "Alt+Enter: not a key for the drawing, which goes on")
+        check(run.running(), f"{label}: not a key for the drawing, which goes on")
         compositor.swaymsg(f"[pid={run.process.pid}]", "kill")
-        run.check_given_back("close", 0)
+        run.check_given_back(f"{label}: the close", 0)
     finally:
         compositor.stop()
 
@@ -157,6 +174,36 @@ def compositor_killed():
                   f"compositor killed, {label}: the lines {want} ({terminal[-200:]!r})")
         finally:
             compositor.stop()
+
+
+# The compositor's rate, not the program's own: a first repeat after 300 ms,
+# then ten a second, where sway's and the program's defaults are 600 ms and 25.
+REPEAT = "input type:keyboard repeat_delay 300\ninput type:keyboard repeat_rate 10"
+
+
+def key_repeat(folder):
+    """A 1 held for a second types the key and its repeats: 1 + 1 + 7 at the
+    compositor's rate (the last one may fall either side of the release)."""
+    compositor = Compositor(1024, 768, extra=REPEAT)
+    try:
+        run = WaylandRun(compositor, "key repeat")
+        if run.window is None:
+            return
+        compositor.type("-P", "1", "-s", "1000", "-p", "1", "-k", "Return")
+        shot = settled_output(compositor, run.process)
+        # The first answer as the in-memory backend shows it after so many 1s.
+        shown = {count: expected_picture(MEMORY_PICTURE, "10:00:00", count + 1,
+                                         b"1" * count + b"\r0\r0\r0\rq", folder)
+                 for count in range(1, 16)}
+        typed = [count for count, picture in shown.items()
+                 if differing(shot, picture, rows=32) == (0, None)]
+        check(typed and 8 <= typed[0] <= 10,
+              f"key repeat: a 1 held for a second at 10 a second after 300 ms types "
+              f"8 to 10 of them ({typed})")
+        run.process.kill()
+        run.finish()
+    finally:
+        compositor.stop()
 
 
 def dead_key():
@@ -239,7 +286,9 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for output_scale in (1, 2):
             typed_into_the_window(folder, output_scale)
-    full_screen_and_close()
+        key_repeat(folder)
+    for case in FULL_SCREEN_CASES:
+        full_screen_and_close(*case)
     compositor_killed()
     dead_key()
     without_gl()
