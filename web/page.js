@@ -5,6 +5,7 @@
 import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, largest_scale,
   listen_for_keys, listen_for_typing, message_line, rows_to_tell, run_program } from
   './quombel.js';
+import { save_gif_control } from './save_gif.js';
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
@@ -111,6 +112,9 @@ document.getElementById('full').addEventListener('click', (event) => {
   toggle_full_screen();
 });
 let status = 1;
+let run_link = null;
+const gif = save_gif_control(document.getElementById('gif'), document.getElementById('gif_said'),
+  () => run_link);
 // A run that was refused starts again without what was refused.
 again.addEventListener('click', () => {
   const next = again_address(fragment, status);
@@ -182,6 +186,7 @@ try {
       say(message_line(errors, 0));
     },
     replay: (run) => {
+      run_link = run;
       replay.href = `#${run}`;
       replay.hidden = false;
     },
@@ -189,9 +194,12 @@ try {
     seen,
     text: tell_rows,
     calm: matchMedia('(prefers-reduced-motion: reduce)').matches,
+    recorder: gif.recorder,
+    recorded: gif.recorded,
   });
 } catch (error) {
   errors += `quombel stopped: ${error.message}\n`;
+  gif.lost();
 }
 keys.close();
 say(message_line(errors, status));

@@ -149,8 +149,9 @@ function yield_to_page() {
 // fetch_font), canvas, keys: a KeyQueue, output(stream, text),
 // replay(fragment), bell(), seen(): a promise of the page's being seen, or
 // nothing when it is; text(rows): the rows of text the picture shows, as it
-// waits for the user; calm: fewer frames, for less motion }. Answers the
-// exit status.
+// waits for the user; calm: fewer frames, for less motion; recorder(record):
+// given the program's record(on, limit) for Save GIF, recorded(bytes, full):
+// a recording it hands over (web/save_gif.js) }. Answers the exit status.
 export async function run_program(module, page) {
   let instance = null;
   let record = 0;
@@ -217,6 +218,10 @@ export async function run_program(module, page) {
       bell: () => page.bell(),
       text: (pointer, size) => page.text?.(cp437_text(text_of(pointer, size)).split('\n')),
       replay: (pointer, size) => page.replay(new TextDecoder().decode(text_of(pointer, size))),
+      // Save GIF's entry in the program's table, called between its turns.
+      gif_recorder: (index) => page.recorder?.((on, limit) =>
+        instance.exports.__indirect_function_table.get(index)(on ? 1 : 0, limit)),
+      recorded: (pointer, size, full) => page.recorded?.(text_of(pointer, size), full !== 0),
       end: (status) => {
         throw new ProgramEnd(status);
       },

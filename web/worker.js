@@ -4,7 +4,7 @@
 // the one that runs; only when the network fails is the kept one used.
 
 const KEPT = 'quombel';
-const FILES = ['./', 'index.html', 'page.js', 'quombel.js', 'quombel.wasm',
+const FILES = ['./', 'index.html', 'page.js', 'quombel.js', 'save_gif.js', 'quombel.wasm',
   'default8x16.psf.gz', 'quombel.webmanifest', 'quombel.svg'];
 
 self.addEventListener('install', (event) => {

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { decode_png, launch, serve } from './harness.mjs';
 
 const HERE = path.dirname(new URL(import.meta.url).pathname);
-const PALETTE = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
+export const PALETTE = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
   [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
   [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255]];
 

@@ -4,7 +4,7 @@
 # The page is built into WEB_BUILD (scripts/web.sh --build), and the driver
 # installed into its driver/ folder.
 #
-#     run_browser_tests.sh WEB_BUILD MEMORY_WAITS
+#     run_browser_tests.sh WEB_BUILD MEMORY_WAITS GIF_PICTURE
 #
 # Skipped (status 77) where Chromium, Node or npm is missing, unless
 # QUOMBEL_E2E_REQUIRED=1, which makes that a failure.
@@ -21,5 +21,8 @@ export QUOMBEL_SITE="$build/site"
 export QUOMBEL_TEST_FILES="$build/tests"
 QUOMBEL_MEMORY_WAITS=$(realpath "$2")
 export QUOMBEL_MEMORY_WAITS
+QUOMBEL_GIF_PICTURE=$(realpath "$3")
+export QUOMBEL_GIF_PICTURE
 cd "$here"
-exec node --test glue_test.mjs browser_test.mjs page_test.mjs reading_test.mjs install_test.mjs
+exec node --test glue_test.mjs browser_test.mjs page_test.mjs reading_test.mjs install_test.mjs \
+  gif_test.mjs

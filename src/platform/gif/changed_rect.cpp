@@ -89,6 +89,14 @@ std::uint64_t word_at(const std::uint8_t* bytes) {
 
 }  // namespace
 
+void copy_rect_rows(const std::uint8_t* picture, const ScreenRect& rect, std::uint8_t* rows) {
+  const auto width = static_cast<std::size_t>(rect.width);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    std::memcpy(rows, picture + static_cast<std::size_t>(y) * kPictureWidth + rect.x, width);
+    rows += width;
+  }
+}
+
 unsigned changed_colours(const std::uint8_t* now, const std::uint8_t* was, int width) {
   unsigned used = 0;
   int x = 0;

@@ -21,6 +21,10 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
 ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
                              int end_row);
 
+// Copies rect's rows of picture (640 x 480 attributes) into rows, one after
+// another, as a recording is handed a frame.
+void copy_rect_rows(const std::uint8_t* picture, const ScreenRect& rect, std::uint8_t* rows);
+
 // The colours (a bit each, colour 0 lowest) that the pixels of now which
 // differ from was have, over width pixels.
 unsigned changed_colours(const std::uint8_t* now, const std::uint8_t* was, int width);

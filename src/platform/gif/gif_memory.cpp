@@ -1,5 +1,6 @@
 #include "platform/gif/gif_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quombel {
@@ -16,6 +17,11 @@ bool end_with(void* place, long long offset, const std::uint8_t* data, std::size
               const char*& why) {
   GifMemory& memory = *static_cast<GifMemory*>(place);
   if (!fits(memory, offset, size, why)) return false;
+  const std::size_t needed = static_cast<std::size_t>(offset) + size;
+  // Grown by half again at a time, but never past the limit.
+  if (needed > memory.bytes.capacity()) {
+    memory.bytes.reserve(std::min(memory.limit, std::max(needed, memory.bytes.capacity() * 3 / 2)));
+  }
   memory.bytes.resize(static_cast<std::size_t>(offset));
   memory.bytes.insert(memory.bytes.end(), data, data + size);
   return true;

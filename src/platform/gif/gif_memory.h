@@ -1,7 +1,8 @@
 #pragma once
 // A GIF kept in memory as it is recorded (the page's, until it is saved):
 // a sink (gif_sink.h) over a vector of bytes that may grow only to a limit,
-// past which a write fails as a full disk does.
+// past which a write fails as a full disk does; the memory it takes never
+// goes past the limit either.
 
 #include <cstddef>
 #include <cstdint>

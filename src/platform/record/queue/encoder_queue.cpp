@@ -39,16 +39,6 @@ bool tell_stop(EncoderQueue& queue, std::string& reason) {
   return false;
 }
 
-// Copies rect's rows of picture into frame, one after another.
-void take_pixels(QueuedFrame& frame, const std::uint8_t* picture, const ScreenRect& rect) {
-  const auto width = static_cast<std::size_t>(rect.width);
-  std::uint8_t* to = frame.pixels.data();
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    std::memcpy(to, picture + static_cast<std::size_t>(y) * kPictureWidth + rect.x, width);
-    to += width;
-  }
-}
-
 }  // namespace
 
 bool start_encoder_queue(EncoderQueue& queue, std::string& reason) {
@@ -89,7 +79,7 @@ bool hand_frame(EncoderQueue& queue, const DisplaySource& source, int first_row,
   QueuedFrame& frame = queue.queue[static_cast<std::size_t>(slot)];
   frame.rect = rect;
   frame.time = time;
-  take_pixels(frame, queue.handed.data(), rect);
+  copy_rect_rows(queue.handed.data(), rect, frame.pixels.data());
   held.lock();
   ++queue.count;
   queue.moved.notify_all();

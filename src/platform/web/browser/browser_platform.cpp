@@ -1,7 +1,6 @@
 #include "platform/web/browser/browser_platform.h"
 
 #include <chrono>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/runtime/runtime_platform.h"
 #include "platform/web/browser/page_frame.h"
 #include "platform/web/browser/page_imports.h"
+#include "platform/web/browser/page_recording.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/screen_text.h"
 
@@ -29,7 +29,9 @@ class BrowserPlatform : public RuntimePlatform {
   // frame: a yield to the page costs far more than a pass of the loop.
   explicit BrowserPlatform(bool saver)
       : RuntimePlatform(RuntimeWays{.saver = saver, .yields_in_loop = true}),
-        calm_(page_calm() != 0) {}
+        calm_(page_calm() != 0) {
+    offer_page_recording();
+  }
 
   // The page is the console: typed at when someone is there, and where the
   // program's last lines are shown.
@@ -44,6 +46,7 @@ class BrowserPlatform : public RuntimePlatform {
     (void)reason;
     source_ = source;
     start_page_frame(frame_, source.palette);
+    page_recording().canvas = nullptr;  // until this picture's first frame
     pace_.shown_revision.reset();
     open_ = true;
     runtime_.revision = source.revision;
@@ -95,13 +98,13 @@ class BrowserPlatform : public RuntimePlatform {
     return TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
   }
 
-  MonotonicTime now() override {
-    const double nanoseconds = std::round(page_now() * 1e6);
-    return MonotonicTime(std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds)));
-  }
+  MonotonicTime now() override { return page_time(); }
 
+  // A recording still going on ends with the run, its last frame the last
+  // picture.
   [[noreturn]] void end_process(int status) override {
     close_display();
+    end_page_recording(page_recording(), now());
     page_end(status);
   }
 
@@ -173,7 +176,9 @@ class BrowserPlatform : public RuntimePlatform {
   void show_frame() {
     if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
-    note_frame_shown(pace_, *source_.revision, now());
+    const MonotonicTime time = now();
+    record_page_frame(page_recording(), frame_.shown.data(), source_.palette, time);
+    note_frame_shown(pace_, *source_.revision, time);
   }
 
   bool calm_;  // the page asks for less motion

@@ -6,6 +6,7 @@
 //   browser_platform.*  the Platform over platform/runtime's RuntimePlatform,
 //                       its frames and its waits
 //   page_frame.*        the picture's changed rows put on the canvas
+//   page_recording.*    what the canvas shows recorded as a GIF, for Save GIF
 //   page_imports.h      the page script's functions the program calls
 // The program's entry in the page is app/web/main.cpp.
 

@@ -75,6 +75,15 @@ QUOMBEL_PAGE_IMPORT("text") void page_text(const char* text, std::uint32_t size)
 // The run's address once its four answers are in.
 QUOMBEL_PAGE_IMPORT("replay") void page_replay(const char* fragment, std::uint32_t size);
 
+// The program's Save GIF operation (page_recording.h), as the index of its
+// entry in the program's exported function table.
+QUOMBEL_PAGE_IMPORT("gif_recorder") void page_gif_recorder(std::uint32_t record);
+
+// A recording of what the page shows, ended (page_recording.h): its GIF,
+// size bytes at gif, full when it ended at its limit.
+QUOMBEL_PAGE_IMPORT("recorded")
+void page_recorded(const std::uint8_t* gif, std::uint32_t size, std::int32_t full);
+
 // Ends the program with this status; never returns.
 [[noreturn]] QUOMBEL_PAGE_IMPORT("end") void page_end(std::int32_t status);
 }
