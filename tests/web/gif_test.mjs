@@ -105,19 +105,24 @@ test('Save GIF records from its press to the next, named after the run\'s link: 
   // Pressed at wait 2, again at wait 8; 'q' ends the drawing, a key the closing screen.
   const expected = memory_pictures(ADDRESS, ['', '', '', '', '', '', '', '', 'q']);
   const folder = download_folder();
-  const clicks = [];
   const words = [];
   const { page, state } = await open_saving(ADDRESS, folder, async (page, n) => {
     if (n === 2 || n === 8) {
-      clicks.push(await page.evaluate(() => performance.now()));
       await page.click('#gif');
       words.push(await said(page));
     }
     if (n === 9) await type(page, 'q');
     if (n > 9) await type(page, 'x');
-  });
+  }, (page) => page.evaluateOnNewDocument(() => {
+    // When each press came, on the page's clock.
+    window.presses = [];
+    document.addEventListener('click', (event) => {
+      if (event.target.id === 'gif') window.presses.push(performance.now());
+    }, true);
+  }));
   const end = await ended(page);
   const names = await downloaded(folder, 1);
+  const presses = await page.evaluate(() => window.presses);
   await page.close();
   assert.deepEqual(state.failures, []);
   assert.equal(end.status, 0, 'the keys still reach the program after a click');
@@ -137,8 +142,8 @@ test('Save GIF records from its press to the next, named after the run\'s link: 
   assert.ok(gif.last.equals(expected[7]), 'the last frame is wait 8\'s picture');
   // Each frame shown until the next, the last until the second press.
   const shown = gif.frames.reduce((sum, frame) => sum + frame.delay, 0) * 10;
-  const between = clicks[1] - clicks[0];
-  assert.ok(Math.abs(shown - between) <= 60, `${shown} ms of frames for ${between} ms`);
+  const between = presses[1] - presses[0];
+  assert.ok(Math.abs(shown - between) <= 20, `${shown} ms of frames for ${between} ms`);
 });
 
 test('the run\'s end ends a recording and saves it; after it the keyboard reaches Save GIF, ' +
