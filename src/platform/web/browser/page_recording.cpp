@@ -49,6 +49,8 @@ void offer_page_recording() {
   page_gif_recorder(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&record_for_page)));
 }
 
+// The run ends by the page's end (page_end), which runs no destructor: the
+// recording, and the canvas it reads, outlast the run, for a Save GIF after it.
 PageRecording& page_recording() {
   static PageRecording recording;
   return recording;
