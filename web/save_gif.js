@@ -23,17 +23,15 @@ export function gif_name(run) {
   return `quombel_${name}.gif`;
 }
 
-// What the page says once a recording of size bytes is saved as name (full:
-// it ended at limit, in bytes).
-export function saved_words(name, size, full, limit = GIF_LIMIT) {
+// What the page says once a recording of size bytes is saved (full: it
+// ended at limit, in bytes), short enough to stay on the controls' line; the
+// download itself bears the name.
+export function saved_words(size, full, limit = GIF_LIMIT) {
   if (size === 0) return 'Nothing was recorded.';
-  const kilobytes = Math.max(1, Math.round(size / 1024));
-  if (full) {
-    const most = limit >= 1024 * 1024 ? `${limit / (1024 * 1024)} MB` : `${limit / 1024} KB`;
-    return `The recording reached ${most}, the most the page keeps: saved as ${name} ` +
-      `(${kilobytes} KB).`;
-  }
-  return `Saved as ${name} (${kilobytes} KB).`;
+  const kilobytes = `${Math.max(1, Math.round(size / 1024))} KB`;
+  if (!full) return `Saved, ${kilobytes}.`;
+  const most = limit >= 1024 * 1024 ? `${limit / (1024 * 1024)} MB` : `${limit / 1024} KB`;
+  return `Saved at its ${most} limit, ${kilobytes}.`;
 }
 
 function download(bytes, name) {
@@ -65,7 +63,7 @@ export function save_gif_control(button, said, run) {
     if (event.detail > 0) button.blur();
     if (!record) return;
     recording = !recording;
-    if (recording) said.textContent = 'Recording what the page shows: Stop and save GIF ends it.';
+    if (recording) said.textContent = 'Recording: press again to save.';
     show();
     record(recording, limit());
   });
@@ -78,7 +76,7 @@ export function save_gif_control(button, said, run) {
       recording = false;
       const name = gif_name(run());
       if (bytes.length) download(bytes, name);
-      said.textContent = saved_words(name, bytes.length, full, limit());
+      said.textContent = saved_words(bytes.length, full, limit());
       show();
     },
     // A program that stopped short can be asked nothing more.

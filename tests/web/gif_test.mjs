@@ -89,10 +89,10 @@ test('the download is named after the run\'s link, and what is said of it', () =
     [`answers=${'9'.repeat(300)}`, `quombel_answers=${'9'.repeat(142)}.gif`],
   ];
   for (const [run, name] of names) assert.equal(gif_name(run), name, run);
-  assert.equal(saved_words('a.gif', 0, false), 'Nothing was recorded.');
-  assert.equal(saved_words('a.gif', 3000, false), 'Saved as a.gif (3 KB).');
-  assert.equal(saved_words('a.gif', 16 * 1024 * 1024, true),
-    'The recording reached 16 MB, the most the page keeps: saved as a.gif (16384 KB).');
+  assert.equal(saved_words(0, false), 'Nothing was recorded.');
+  assert.equal(saved_words(3000, false), 'Saved, 3 KB.');
+  assert.equal(saved_words(16 * 1024 * 1024, true), 'Saved at its 16 MB limit, 16384 KB.');
+  assert.equal(saved_words(150_000, true, 160 * 1024), 'Saved at its 160 KB limit, 146 KB.');
 });
 
 function said(page) {
@@ -127,13 +127,11 @@ test('Save GIF records from its press to the next, named after the run\'s link: 
   assert.deepEqual(state.failures, []);
   assert.equal(end.status, 0, 'the keys still reach the program after a click');
   assert.deepEqual(words, [
-    { button: 'Stop and save GIF',
-      said: 'Recording what the page shows: Stop and save GIF ends it.' },
+    { button: 'Stop and save GIF', said: 'Recording: press again to save.' },
     { button: 'Save GIF', said: words[1].said }]);
   assert.deepEqual(names, [NAME]);
   const gif = read_gif(path.join(folder, NAME));
-  assert.match(words[1].said, new RegExp(`^Saved as ${NAME.replaceAll('.', '\\.')} ` +
-    `\\(${Math.round(gif.size / 1024)} KB\\)\\.$`));
+  assert.equal(words[1].said, `Saved, ${Math.round(gif.size / 1024)} KB.`);
   assert.equal(gif.screen, '640 480 GIF89a 1');
   assert.deepEqual(gif.palette, PALETTE);
   assert.ok(gif.frames.length >= 2, `${gif.frames.length} frames`);
@@ -210,6 +208,6 @@ test('a recording that reaches its limit ends there, whole, saved, and the page 
     const gif = read_gif(path.join(folder, NAME));
     assert.ok(gif.size <= limit, `${gif.size} bytes`);
     assert.ok(gif.frames.length >= 2, `${gif.frames.length} frames`);
-    assert.match(words.said, /^The recording reached 160 KB, the most the page keeps: saved as /);
+    assert.equal(words.said, `Saved at its 160 KB limit, ${Math.round(gif.size / 1024)} KB.`);
     assert.equal(words.button, 'Save GIF');
   });
