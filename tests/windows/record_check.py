@@ -14,6 +14,7 @@ them, recorded with --record and read back by GIF_PICTURE (giflib):
   size limit, its signal ignored, so that the write fails): one line on
   standard error, the run goes on to its end, and the file holds the frames
   before;
+- into NUL, a device, written as it is: nothing said, to Ctrl+C's end;
 - with a file that cannot be written: one line and status 2; with no
   display, so that nothing is recorded, a file that was there stays as it
   was and nothing is left beside it.
@@ -25,6 +26,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from harness.checks import check, finish
 from harness.memory_picture import expected_picture
@@ -128,6 +130,28 @@ def no_display(program, folder):
               f"({status}, {kept!r}, {os.listdir(kept_folder)})")
 
 
+def device_run(program):
+    """A device is written as it is: a drawing recorded into NUL, ended by
+    Ctrl+C, says nothing of its recording."""
+    label = "Windows, NUL"
+    with WineSession() as wine, tempfile.TemporaryFile() as errors:
+        _, console = os.openpty()  # the console, as picture_check.py makes it
+        process = wine.start(program, "--answers=3,0,0,0", "--record=NUL", stdin=console,
+                             stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            time.sleep(4)
+            check(process.poll() is None, f"{label}: the drawing runs")
+            process.send_signal(signal.SIGINT)
+            status = process.wait(timeout=30)
+            errors.seek(0)
+            said = errors.read().decode(errors="replace")
+            check(status == 130 and said == "",
+                  f"{label}: status 130 and nothing said (got {status}, {said!r})")
+        finally:
+            kill_if_running(process)
+            os.close(console)
+
+
 def main():
     require_wine()
     program, memory_picture, gif_picture = (os.path.abspath(p) for p in sys.argv[1:4])
@@ -136,6 +160,7 @@ def main():
         run(program, memory_picture, gif_picture, folder, "end")
         run(program, memory_picture, gif_picture, folder, "killed")
         run(program, memory_picture, gif_picture, folder, "full disk", file_limit(20_000))
+        device_run(program)
     finish()
 
 

@@ -27,12 +27,15 @@ std::size_t past_blocks(const std::uint8_t* gif, std::size_t size, std::size_t a
   return 0;
 }
 
-int word_at(const std::uint8_t* gif, std::size_t at) { return gif[at] | gif[at + 1] << 8; }
+int word_at(const std::uint8_t* gif, std::size_t at) {
+  return gif[at] | gif[at + 1] << 8;
+}
 
 }  // namespace
 
 GifImageData find_gif_image_data(const std::uint8_t* gif, std::size_t size) {
-  if (size < kScreenEnd || (std::memcmp(gif, "GIF87a", 6) != 0 && std::memcmp(gif, "GIF89a", 6) != 0)) {
+  if (size < kScreenEnd ||
+      (std::memcmp(gif, "GIF87a", 6) != 0 && std::memcmp(gif, "GIF89a", 6) != 0)) {
     return {};
   }
   std::size_t at = kScreenEnd + colour_table_size(gif[10]);

@@ -51,9 +51,8 @@ void convert_rows(Win32Window& window, RowBand band) {
 
 void record_shown(const Win32Window& window, int bands, MonotonicTime now) {
   std::string reason;
-  if (window.recording == nullptr ||
-      hand_shown_bands(window.recording->queue, window.source, window.bands.data(), bands, now,
-                       reason)) {
+  if (window.recording == nullptr || hand_shown_bands(window.recording->queue, window.source,
+                                                      window.bands.data(), bands, now, reason)) {
     return;
   }
   write_all(GetStdHandle(STD_ERROR_HANDLE), reason + "\n");

@@ -12,8 +12,8 @@ constexpr int kTriesForAName = 100;
 constexpr DWORD kLongestWrite = 1u << 30;
 
 std::wstring wide_of(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
   return out;
@@ -50,6 +50,7 @@ bool open_device(Win32RecordFile& file, HANDLE handle, std::string& reason) {
   }
   file.handle = handle;
   file.in_place = true;
+  file.device = true;
   return true;
 }
 
@@ -73,8 +74,8 @@ bool write_all(HANDLE handle, long long offset, const std::uint8_t* data, std::s
 }
 
 bool failed(Win32RecordFile& file, const char*& why) {
-  file.error_words = system_error_words(GetLastError());
-  why = file.error_words.c_str();
+  file.error_words.push_back(system_error_words(GetLastError()));
+  why = file.error_words.back().c_str();
   return false;
 }
 
@@ -96,7 +97,7 @@ bool end_with(void* place, long long offset, const std::uint8_t* data, std::size
   // A frame made again that came out shorter leaves the old one's tail behind.
   FILE_END_OF_FILE_INFO cut{};
   cut.EndOfFile.QuadPart = end;
-  if (end < file.length &&
+  if (end < file.length && !file.device &&
       !SetFileInformationByHandle(file.handle, FileEndOfFileInfo, &cut, sizeof cut)) {
     return failed(file, why);
   }
@@ -106,7 +107,9 @@ bool end_with(void* place, long long offset, const std::uint8_t* data, std::size
 
 }  // namespace
 
-GifSink record_file_sink(Win32RecordFile& file) { return GifSink{&file, end_with, overwrite}; }
+GifSink record_file_sink(Win32RecordFile& file) {
+  return GifSink{&file, end_with, overwrite};
+}
 
 bool open_record_file(Win32RecordFile& file, const std::string& path, std::string& reason) {
   file = Win32RecordFile{};

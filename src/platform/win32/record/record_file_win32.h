@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/gif/gif_sink.h"
@@ -23,9 +24,11 @@ struct Win32RecordFile {
   std::wstring target;  // the file the recording is to become
   std::wstring beside;  // the new one written meanwhile; empty when writing the target itself
   HANDLE handle = INVALID_HANDLE_VALUE;
-  long long length = 0;     // of what was written
-  bool in_place = false;    // the target is now the recording
-  std::string error_words;  // why the sink last failed
+  long long length = 0;   // of what was written
+  bool in_place = false;  // the target is now the recording
+  bool device = false;    // written as it is: no length to cut
+  // Why the sink failed, each time: a reason handed on stays as it was.
+  std::deque<std::string> error_words;
 };
 
 // Opens the file for the recording named path (UTF-8). False with a
@@ -35,7 +38,7 @@ bool open_record_file(Win32RecordFile& file, const std::string& path, std::strin
 
 // The sink that writes into the open file, which takes the target's place
 // once its first frame is whole; its reasons are system_error_words', kept
-// in the file until it fails again.
+// in the file as long as it lasts.
 GifSink record_file_sink(Win32RecordFile& file);
 
 // Puts the file written into the target's place; does nothing once there.

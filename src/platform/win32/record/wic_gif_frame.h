@@ -10,6 +10,7 @@
 // it runs on the recording's encoder thread, COM started there.
 
 #include <windows.h>
+// After windows.h, whose types it takes.
 #include <wincodec.h>
 
 #include <cstdint>
@@ -23,8 +24,8 @@ struct WicGifFrames {
   bool com_started = false;  // on the encoder's thread
   bool opened = false;       // tried, well or not
   IWICImagingFactory* factory = nullptr;
-  IWICPalette* palette = nullptr;  // 16 colours: the pixels' values are all that matter
-  IStream* memory = nullptr;       // the frame's GIF, made again for each frame
+  IWICPalette* palette = nullptr;    // 16 colours: the pixels' values are all that matter
+  IStream* memory = nullptr;         // the frame's GIF, made again for each frame
   std::vector<std::uint8_t> pixels;  // the frame's, as they are added
   std::vector<std::uint8_t> gif;     // a copy of its GIF
   std::vector<std::uint8_t>* out = nullptr;

@@ -4,7 +4,9 @@ namespace quombel {
 
 namespace {
 
-void let_go_of_wic(void* place) { close_wic_gif_frames(*static_cast<WicGifFrames*>(place)); }
+void let_go_of_wic(void* place) {
+  close_wic_gif_frames(*static_cast<WicGifFrames*>(place));
+}
 
 }  // namespace
 
