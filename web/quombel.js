@@ -169,7 +169,9 @@ export async function run_program(module, page) {
     // The run rests while nobody can see it, and goes on where it was.
     const seen = page.seen?.();
     if (seen) await seen;
-    if (kind === FRAME_YIELD) return yield_to_page();
+    if (kind === FRAME_YIELD) {
+      return milliseconds > 0 ? page.keys.sleep(milliseconds, false) : yield_to_page();
+    }
     return page.keys.sleep(milliseconds, (kind & KEY_WAIT) !== 0);
   };
 
@@ -185,6 +187,7 @@ export async function run_program(module, page) {
         return fault.length;
       },
       calm: () => (page.calm ? 1 : 0),
+      held: () => (globalThis.quombel_at_wait ? 1 : 0),
       now: () => performance.now(),
       time_of_day: (pointer) => {
         const time = new Date();
@@ -287,7 +290,8 @@ export class KeyQueue {
         resolve();
       };
       if (wake_on_key && this.queue.length) return done();
-      if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
+      // In whole milliseconds, as the browser takes them: not one too few.
+      if (milliseconds >= 0) timer = setTimeout(done, Math.ceil(milliseconds));
       if (wake_on_key) this.wake = done;
     });
   }

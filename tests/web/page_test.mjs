@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { serve_with } from './harness.mjs';
+import { count_frames, decode_png, serve_with } from './harness.mjs';
 import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
   pause, start_pages, stop_pages, type, world } from './pages.mjs';
 
@@ -268,4 +268,46 @@ test('Alt+Enter held down switches full screen once, as on the desktop', async (
   const asked = await page.evaluate(() => window.full_screen_asked);
   await page.close();
   assert.equal(asked, 1);
+});
+
+test('at speed 1000 the page lets the browser run about once a frame, at the same pace', async () => {
+  const page = await world.browser.newPage();
+  await count_frames(page);
+  await page.evaluateOnNewDocument(() => {
+    const timer = window.setTimeout;
+    window.timers = 0;
+    // The page's timed sleeps; count_frames's own turns take none.
+    window.setTimeout = (...args) => {
+      if (args[1] > 0) window.timers += 1;
+      return timer(...args);
+    };
+  });
+  // Not held at its waits: the page as its users have it.
+  await page.goto(`${world.site.address}#answers=3,0,1000,0&time=${TIME}`);
+  await page.waitForFunction(() => window.frames_shown > 0);
+  const count = () => page.evaluate(() => [window.frames_shown, window.timers, performance.now()]);
+  const before = await count();
+  await pause(3000);
+  const after = await count();
+  await page.keyboard.press('q');
+  const closing = await page.waitForFunction(() => {
+    const text = document.getElementById('text').textContent;
+    return /processed +\d+ +commands/.test(text) && text;
+  }, { timeout: 5000 }).then((handle) => handle.jsonValue());
+  await page.keyboard.press('x');
+  const end = await ended(page);
+  await page.close();
+  const seconds = (after[2] - before[2]) / 1000;
+  const frames = (after[0] - before[0]) / seconds;
+  const wakes = (after[1] - before[1]) / seconds;
+  // From the page's start to the key: a pass that draws nothing waits its
+  // 10 ms, one that draws goes on at once; each counts one command, each
+  // burst 4000 more. A run that went ahead of the page's clock would count
+  // far more.
+  const passes = (Number(closing.match(/processed +(\d+) +commands/)[1]) % 4000) /
+    (after[2] / 1000);
+  assert.ok(frames >= 10, `${frames.toFixed(1)} frames a second`);
+  assert.ok(wakes <= frames + 20, `${wakes.toFixed(1)} wakes a second for ${frames.toFixed(1)} frames`);
+  assert.ok(passes >= 100 && passes <= 200, `${passes.toFixed(1)} passes a second`);
+  assert.equal(end.status, 0);
 });

@@ -36,7 +36,7 @@ enum class BlockKind {
 
 struct Block {
   std::optional<MonotonicTime> deadline;  // none: until something may have come
-  MonotonicTime time;                     // the clock as the runtime last read it
+  MonotonicTime time;                     // the system's clock as the runtime last read it
   BlockKind kind = BlockKind::pause;
   bool goes_on = false;  // not the first block of this wait
   // A wait with no end of its own (the deadline may still be the next
@@ -48,12 +48,14 @@ enum class Woke {
   something_came,  // something may have come: the runtime gathers
   time_ran_out,    // only the time ran out; nothing was looked at
   found_nothing,   // the time ran out with the system's queue seen empty: as good as a gathering
+  went_by,         // the wait went by on the run's clock alone: the system did not run
 };
 
 // The system's side of the waits.
 class RuntimeHooks {
  public:
   virtual ~RuntimeHooks() = default;
+  // The system's clock (the run's is ahead of it by Runtime::ahead).
   virtual MonotonicTime read_clock() = 0;
   // Takes in what the system has delivered, without waiting: presses onto keys.
   virtual void gather_input(MonotonicTime now, std::deque<KeyPress>& keys) = 0;
@@ -81,6 +83,13 @@ struct RuntimeWays {
   // The main loop's calls let the system run once a frame (a block of kind
   // frame_yield), and the picture is shown then and only then: the page's.
   bool yields_in_loop = false;
+  // How far the run's clock may go ahead of the system's: a timed wait that
+  // ends before the next frame is due goes by on the run's clock alone,
+  // without letting the system run, where nothing can come in meanwhile (the
+  // page's keys arrive only while it runs) and each turn costs. The next
+  // block that lets the system run lasts until the system's clock has caught
+  // up, and a frame is shown only then, at its own time.
+  std::chrono::nanoseconds runs_ahead{0};
 };
 
 struct Runtime {
@@ -90,11 +99,15 @@ struct Runtime {
   // clock skip; none otherwise. The backend sets it as the display opens and closes.
   const std::uint32_t* revision = nullptr;
   std::deque<KeyPress> keys;
+  std::chrono::nanoseconds ahead{0};  // the run's clock past the system's
   MonotonicTime last_gather{};
-  MonotonicTime last_yield{};
+  MonotonicTime last_yield{};  // on the system's clock
   std::uint32_t peeked_revision = 0;
   int peeks_unread = 0;
 };
+
+// The clock the run goes by: the system's, plus how far the run is ahead of it.
+MonotonicTime run_clock(Runtime& runtime);
 
 // Never waits: gathers when due (at most once a kGatherPeriod, after the
 // clock skip) and answers the first press, leaving it queued. Shows a

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ struct FakeSystem : RuntimeHooks {
   std::optional<MonotonicTime> close_at;
   std::uint32_t revision = 1;
   FramePace pace;
-  std::vector<MonotonicTime> frames;  // when each frame was shown
+  std::vector<MonotonicTime> frames;  // when each frame was shown, on the run's clock
+  std::vector<MonotonicTime> frames_on_system_clock;
   std::vector<Block> blocks;
   int clock_readings = 0;
   int gatherings = 0;
@@ -53,6 +55,7 @@ struct FakeSystem : RuntimeHooks {
   void present_frame(MonotonicTime now, Refresh refresh) override {
     if (!frame_due(pace, revision, false, now, refresh)) return;
     frames.push_back(now);
+    frames_on_system_clock.push_back(clock);
     note_frame_shown(pace, revision, now);
   }
   std::optional<MonotonicTime> next_frame() override {
@@ -278,6 +281,77 @@ TEST_F(RuntimeTest, ThePageYieldsOnceAFrameAndShowsThePictureOnlyThen) {
   for (std::size_t i = 1; i < system.blocks.size(); ++i) {
     EXPECT_GE(system.blocks[i].time - system.blocks[i - 1].time, kFramePeriod);
     EXPECT_EQ(system.frames[i], system.blocks[i].time);
+  }
+}
+
+// The drawing at the page's ways: a pass, drawing on every seventh, then
+// its idle delay of 10 ms, for a second of the run's clock. Each wait is
+// checked to end at its deadline, the run never further ahead than it may.
+void draw_with_delays(RuntimeTest& test, int passes) {
+  for (int pass = 0; pass < passes; ++pass) {
+    if (pass % 7 == 0) ++test.system.revision;
+    if (peek_key(test.runtime)) return;
+    const MonotonicTime deadline = run_clock(test.runtime) + milliseconds(10);
+    wait_until(test.runtime, deadline);
+    if (!test.runtime.keys.empty()) return;
+    EXPECT_EQ(run_clock(test.runtime), deadline) << "pass " << pass;
+    EXPECT_LE(test.runtime.ahead, test.runtime.ways.runs_ahead) << "pass " << pass;
+  }
+}
+
+TEST_F(RuntimeTest, AheadOfThePageTimedWaitsGoByAndFramesWaitForItsClock) {
+  runtime.ways.yields_in_loop = true;
+  runtime.ways.runs_ahead = 3 * kFramePeriod;
+  draw_with_delays(*this, 100);
+  EXPECT_EQ(system.clock + runtime.ahead, at(milliseconds(1000)));
+  EXPECT_EQ(system.frames.size(), 15u) << "a frame for each pass that drew";
+  EXPECT_EQ(system.frames, system.frames_on_system_clock)
+      << "every frame shown once the page's clock had caught up, at its time";
+  for (std::size_t i = 1; i < system.frames.size(); ++i) {
+    EXPECT_GE(system.frames[i] - system.frames[i - 1], kFramePeriod);
+  }
+  // A block at each frame due and once the run is as far ahead as it may
+  // be; the loop's own yield only as it starts.
+  const auto waits = std::count_if(system.blocks.begin(), system.blocks.end(),
+                                   [](const Block& b) { return b.kind == BlockKind::key; });
+  EXPECT_EQ(system.blocks.size() - static_cast<std::size_t>(waits), 1u);
+  EXPECT_LE(waits, 40) << "of 100 waits";
+
+  // A key typed while the run is ahead ends the wait the page next runs in.
+  const std::size_t blocks = system.blocks.size();
+  type_at(milliseconds(1105), 'k');
+  draw_with_delays(*this, 100);
+  EXPECT_EQ(system.clock, at(milliseconds(1105)));
+  EXPECT_EQ(peek_key(runtime), (KeyPress{'k', 0}));
+  EXPECT_GT(system.blocks.size(), blocks);
+  EXPECT_LE(run_clock(runtime) - system.clock, runtime.ways.runs_ahead);
+}
+
+TEST_F(RuntimeTest, TheDesktopsWaitsNeverGoByAndThePagesOnlyTimedOnes) {
+  struct Case {
+    const char* name;
+    std::chrono::nanoseconds runs_ahead;
+    bool for_user;
+    bool goes_by;
+  };
+  const Case cases[] = {
+      {"a backend that never runs ahead", std::chrono::nanoseconds{0}, false, false},
+      {"the page, a timed wait", 3 * kFramePeriod, false, true},
+      {"the page, a wait for the user", 3 * kFramePeriod, true, false},
+  };
+  for (const Case& c : cases) {
+    FakeSystem fresh;
+    Runtime run;
+    run.hooks = &fresh;
+    run.ways.runs_ahead = c.runs_ahead;
+    fresh.typed.push_back({at(milliseconds(200)), KeyPress{'k', 0}});
+    if (c.for_user) {
+      wait_key(run);
+    } else {
+      pause_until(run, at(milliseconds(10)));
+    }
+    EXPECT_EQ(fresh.blocks.empty(), c.goes_by) << c.name;
+    EXPECT_EQ(run_clock(run), at(milliseconds(c.for_user ? 200 : 10))) << c.name;
   }
 }
 

@@ -22,13 +22,23 @@ constexpr std::uint32_t kFontFaultCapacity = 200;
 // Where the page asks for less motion: two frames a second while the drawing
 // goes on, under the three flashes a second that can harm.
 constexpr std::chrono::milliseconds kCalmFramePeriod{500};
+// How far the run may go ahead of the page's clock between the page's turns
+// (RuntimeWays::runs_ahead): the drawing's idle delays that end before the
+// next frame go by without one, as each costs the browser a wake; a key is
+// seen at the page's next turn as it would be, the run then at most this
+// much further on.
+constexpr std::chrono::nanoseconds kRunAhead = 3 * kFramePeriod;
 
 class BrowserPlatform : public RuntimePlatform {
  public:
   // The loop's calls let the page run (show the picture, take keys) once a
-  // frame: a yield to the page costs far more than a pass of the loop.
+  // frame: a yield to the page costs far more than a pass of the loop. A run
+  // held at each of its waits (as the page's tests hold it) never runs ahead.
   explicit BrowserPlatform(bool saver)
-      : RuntimePlatform(RuntimeWays{.saver = saver, .yields_in_loop = true}),
+      : RuntimePlatform(
+            RuntimeWays{.saver = saver,
+                        .yields_in_loop = true,
+                        .runs_ahead = page_held() != 0 ? std::chrono::nanoseconds{0} : kRunAhead}),
         calm_(page_calm() != 0) {
     offer_page_recording();
   }
@@ -98,17 +108,31 @@ class BrowserPlatform : public RuntimePlatform {
     return TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
   }
 
-  MonotonicTime now() override { return page_time(); }
+  // The run's clock, which may be ahead of the page's (see kRunAhead).
+  MonotonicTime now() override { return run_clock(runtime_); }
 
   // A recording still going on ends with the run, its last frame the last
   // picture.
   [[noreturn]] void end_process(int status) override {
     close_display();
-    end_page_recording(page_recording(), now());
+    end_page_recording(page_recording(), read_clock());
     page_end(status);
   }
 
+  // The text the picture shows, for the page to put beside it, when it has
+  // changed: read where the program waits for the user, as it asks or ends,
+  // and once the dialogue is over, before the drawing covers it.
+  void tell_text() {
+    if (!open_) return;
+    std::string text = screen_text(glyphs_, source_.attributes);
+    if (text == told_text_) return;
+    told_text_ = std::move(text);
+    page_text(told_text_.data(), static_cast<std::uint32_t>(told_text_.size()));
+  }
+
  private:
+  MonotonicTime read_clock() override { return page_time(); }
+
   // Takes in the key downs the page has seen.
   void gather_input(MonotonicTime, std::deque<KeyPress>& keys) override {
     char record[kKeyRecordCapacity];
@@ -176,9 +200,10 @@ class BrowserPlatform : public RuntimePlatform {
   void show_frame() {
     if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
-    const MonotonicTime time = now();
-    record_page_frame(page_recording(), frame_.shown.data(), source_.palette, time);
-    note_frame_shown(pace_, *source_.revision, time);
+    // The recording keeps the page's time, the frame pace the run's: the
+    // same but for a picture shown at once while the run is ahead.
+    record_page_frame(page_recording(), frame_.shown.data(), source_.palette, read_clock());
+    note_frame_shown(pace_, *source_.revision, now());
   }
 
   bool calm_;  // the page asks for less motion

@@ -35,6 +35,10 @@ std::uint32_t page_font_fault(char* text, std::uint32_t capacity);
 // Whether the page asks for less motion (1) or not (0).
 QUOMBEL_PAGE_IMPORT("calm") std::int32_t page_calm();
 
+// Whether someone holds the program at each of its waits (1), as the page's
+// tests do, or not (0).
+QUOMBEL_PAGE_IMPORT("held") std::int32_t page_held();
+
 // The monotonic clock, and the local time of day as hours, minutes, seconds
 // and hundredths.
 QUOMBEL_PAGE_IMPORT("now") double page_now();
@@ -54,7 +58,8 @@ enum SleepKind : std::int32_t {
   kGoesOn = 4,
 };
 
-// Sleeps for milliseconds (forever when negative), letting the page run. The
+// Sleeps for milliseconds (forever when negative; a frame's yield for none
+// but what the page has to do when not positive), letting the page run. The
 // script saves the program's stack in record meanwhile.
 QUOMBEL_PAGE_IMPORT("sleep")
 void page_sleep(double milliseconds, std::int32_t kind, SleepRecord* record);
