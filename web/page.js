@@ -2,9 +2,8 @@
 // that fits (in device pixels, centred on black), the keys typed anywhere in
 // the page, full screen, the bell, the message line, the link to the run.
 
-import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, largest_scale,
-  listen_for_keys, listen_for_typing, message_line, rows_to_tell, run_program } from
-  './quombel.js';
+import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, listen_for_keys,
+  listen_for_typing, message_line, picture_place, rows_to_tell, run_program } from './quombel.js';
 import { save_gif_control } from './save_gif.js';
 
 const canvas = document.getElementById('screen');
@@ -26,14 +25,14 @@ function place_canvas() {
   const ratio = window.devicePixelRatio || 1;
   const width = stage.clientWidth * ratio;
   const height = stage.clientHeight * ratio;
-  const scale = largest_scale(width, height);
+  const { scale, left, top } = picture_place(width, height, ratio);
   // Below 640 x 480 the picture is made smaller smoothly: no row of it dropped.
   canvas.style.imageRendering = scale < 1 ? 'auto' : '';
   // Whole device pixels, so that each picture pixel is a square of them.
   canvas.style.width = `${(WIDTH * scale) / ratio}px`;
   canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
-  canvas.style.left = `${Math.max(0, Math.floor((width - WIDTH * scale) / 2)) / ratio}px`;
-  canvas.style.top = `${Math.max(0, Math.floor((height - HEIGHT * scale) / 2)) / ratio}px`;
+  canvas.style.left = `${left}px`;
+  canvas.style.top = `${top}px`;
 }
 
 async function toggle_full_screen() {

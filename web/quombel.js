@@ -23,6 +23,21 @@ export function largest_scale(width, height) {
   return fits >= 1 ? Math.floor(fits) : fits;
 }
 
+// Where the picture goes on a stage of width x height device pixels, at
+// ratio device pixels to a CSS pixel: its scale, and its left and top edges
+// in CSS pixels, on whole device pixels, and on whole CSS pixels too where
+// the ratio has a small multiple that is whole (every 5 device pixels at
+// 1.25, 7 at 1.75), as a browser may round what it lays out to those.
+export function picture_place(width, height, ratio) {
+  const scale = largest_scale(width, height);
+  let step = 1;
+  while (step < 16 && Math.abs(step / ratio - Math.round(step / ratio)) > 1e-6) ++step;
+  const css_step = step < 16 ? Math.round(step / ratio) : 1 / ratio;
+  if (step === 16) step = 1;
+  const edge = (room) => Math.max(0, Math.floor(room / 2 / step)) * css_step;
+  return { scale, left: edge(width - WIDTH * scale), top: edge(height - HEIGHT * scale) };
+}
+
 // A key down as the program reads it: a byte of modifier bits (Shift 1,
 // Ctrl 2, Alt 4, AltGr 8), then the key's code, a newline and its key.
 export function key_record(event) {

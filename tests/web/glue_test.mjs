@@ -7,12 +7,21 @@ import { gzipSync } from 'node:zlib';
 import { test } from 'node:test';
 
 import { KeyQueue, again_address, cp437_text, fetch_font, gunzip, is_saver, key_record,
-  largest_scale, message_line, rows_to_tell } from '../../web/quombel.js';
+  largest_scale, message_line, picture_place, rows_to_tell } from '../../web/quombel.js';
 
 test('the scale is the largest whole factor that fits, below 640 x 480 the fraction', () => {
   for (const [width, height, scale] of [[640, 480, 1], [1279, 960, 1], [1280, 960, 2],
     [1920, 1080, 2], [3840, 2160, 4], [320, 200, 5 / 12], [360, 640, 0.5625], [2000, 480, 1]]) {
     assert.equal(largest_scale(width, height), scale, `${width} x ${height}`);
+  }
+});
+
+test('the picture\'s edges are whole device pixels, and whole CSS pixels where they can be', () => {
+  // [stage width and height in device pixels, ratio, scale, left and top in CSS pixels].
+  for (const [width, height, ratio, scale, left, top] of [[800, 541, 1, 1, 80, 30],
+    [1000, 676.25, 1.25, 1, 144, 76], [1400, 947, 1.75, 1, 216, 132], [1600, 1082, 2, 2, 80, 30],
+    [1000, 700, 1.1, 1, 160, 100], [640, 480, 1.5, 1, 0, 0]]) {
+    assert.deepEqual(picture_place(width, height, ratio), { scale, left, top }, `${ratio}`);
   }
 });
 

@@ -257,6 +257,47 @@ test('below 640 x 480 the whole picture is shown, made smaller', async () => {
   }
 });
 
+test('at any density the picture\'s edges are on whole device pixels', async () => {
+  for (const ratio of [1.25, 1.75, 2.5]) {
+    let edges = null;
+    const { page, state } = await open_page(`time=${TIME}`, {
+      ratio,
+      on_wait: async (page, n) => {
+        if (n !== 1) return;
+        // The picture all white: a row or column that falls between device
+        // pixels is blended with the black around it.
+        await page.evaluate(() => {
+          const context = document.getElementById('screen').getContext('2d');
+          context.fillStyle = '#fff';
+          context.fillRect(0, 0, 640, 480);
+        });
+        await pause(100);
+        const stage = await (await page.$('#stage')).boundingBox();
+        const shot = decode_png(Buffer.from(await page.screenshot({ type: 'png' })));
+        const found = { white: [Infinity, Infinity, -1, -1], blended: 0 };
+        for (let y = 0; y < Math.floor(stage.height * ratio); ++y) {
+          for (let x = 0; x < shot.width; ++x) {
+            const level = shot.rgba[(y * shot.width + x) * 4];
+            if (level === 255) {
+              found.white = [Math.min(found.white[0], x), Math.min(found.white[1], y),
+                Math.max(found.white[2], x + 1), Math.max(found.white[3], y + 1)];
+            } else if (level !== 0) {
+              found.blended += 1;
+            }
+          }
+        }
+        const [left, top, right, bottom] = found.white;
+        edges = { width: right - left, height: bottom - top, blended: found.blended };
+      },
+    });
+    while (!edges) await pause(20);
+    await page.close();
+    assert.deepEqual(state.failures, [], `${ratio}`);
+    const scale = Math.floor(Math.min((800 * ratio) / 640, ((600 - 58.8) * ratio) / 480));
+    assert.deepEqual(edges, { width: 640 * scale, height: 480 * scale, blended: 0 }, `${ratio}`);
+  }
+});
+
 test('Alt+Enter held down switches full screen once, as on the desktop', async () => {
   const page = await world.browser.newPage();
   await page.goto(`${world.site.address}key_echo.html`);
