@@ -124,3 +124,18 @@ test('where less motion is asked the drawing shows two frames a second, the ques
       'the closing screen was not shown at once');
     assert.equal(end.status, 0);
   });
+
+test('the greeting the drawing starts with is in the page as text', async () => {
+  let rows = null;
+  const { page, state } = await open_page(`answers=3,0,1000,0&time=${TIME}`, {
+    // The drawing's first idle delay: the dialogue was typed for the user.
+    on_wait: async (page, n) => {
+      if (n === 1) rows = (await text_rows(page)).rows;
+    },
+  });
+  while (!rows) await pause(20);
+  await page.close();
+  assert.deepEqual(state.failures, []);
+  assert.deepEqual(rows.slice(4, 6), ['(0=Smart 50=Dumb)Enter in the drug your computer is using-->0',
+    'Hi there! This is a demostration of artifical intelligence!']);
+});

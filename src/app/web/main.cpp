@@ -13,8 +13,11 @@
 
 namespace {
 
-// The page offers the link to the run once its four answers are in.
-void offer_replay(const quombel::DialogueAnswers& dialogue) {
+// Once its four answers are in, the page is told the dialogue's last lines
+// and the greeting, which the drawing goes on without waiting for the user,
+// and offers the link to the run.
+void dialogue_over(quombel::Platform& platform, const quombel::DialogueAnswers& dialogue) {
+  quombel::tell_page_text(platform);
   const std::optional<std::string> fragment = quombel::replay_address(dialogue);
   if (!fragment) return;
   quombel::page_replay(fragment->data(), static_cast<std::uint32_t>(fragment->size()));
@@ -35,5 +38,8 @@ int main() {
   }
   // The run as on the desktop; the page has no exceptions to catch.
   quombel::OptionsRun run;
-  quombel::run_with_options(run, *platform, options, offer_replay);
+  quombel::run_with_options(run, *platform, options,
+                            [&platform](const quombel::DialogueAnswers& dialogue) {
+                              dialogue_over(*platform, dialogue);
+                            });
 }

@@ -187,16 +187,6 @@ class BrowserPlatform : public RuntimePlatform {
     return Woke::something_came;
   }
 
-  // The text the picture shows, for the page to put beside it, when it has
-  // changed: read where the program waits for the user, as it asks or ends.
-  void tell_text() {
-    if (!open_) return;
-    std::string text = screen_text(glyphs_, source_.attributes);
-    if (text == told_text_) return;
-    told_text_ = std::move(text);
-    page_text(told_text_.data(), static_cast<std::uint32_t>(told_text_.size()));
-  }
-
   void show_frame() {
     if (!open_ || !frame_wanted(pace_, *source_.revision, false)) return;
     show_page_frame(frame_, source_);
@@ -220,6 +210,10 @@ class BrowserPlatform : public RuntimePlatform {
 
 std::unique_ptr<Platform> make_browser_platform(bool saver) {
   return std::make_unique<BrowserPlatform>(saver);
+}
+
+void tell_page_text(Platform& platform) {
+  static_cast<BrowserPlatform&>(platform).tell_text();
 }
 
 std::string page_address() {

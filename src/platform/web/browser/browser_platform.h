@@ -21,6 +21,10 @@ namespace quombel {
 // answers.
 std::unique_ptr<Platform> make_browser_platform(bool saver);
 
+// Tells the page the text the picture shows now, as a wait for the user
+// does; platform is one make_browser_platform made.
+void tell_page_text(Platform& platform);
+
 // The page's address after '#'.
 std::string page_address();
 
