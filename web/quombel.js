@@ -176,6 +176,7 @@ export async function run_program(module, page) {
   const context = page.canvas.getContext('2d');
   const text_of = (pointer, size) => memory().slice(pointer, pointer + size);
   const address = new TextEncoder().encode(page.address);
+  const streams = [new TextDecoder(), new TextDecoder()];
 
   const sleep = async (milliseconds, kind) => {
     if (kind !== FRAME_YIELD && !(kind & GOES_ON) && globalThis.quombel_at_wait) {
@@ -232,7 +233,11 @@ export async function run_program(module, page) {
         if (key.length <= capacity) memory().set(key, pointer);
         return key.length;
       },
-      write: (stream, pointer, size) => page.output(stream, cp437_text(text_of(pointer, size))),
+      // What the program writes to its streams is UTF-8, as on the desktop's
+      // terminal: a refused address's item among it, decoded.
+      write: (stream, pointer, size) =>
+        page.output(stream, streams[stream === 2 ? 1 : 0].decode(text_of(pointer, size),
+          { stream: true })),
       bell: () => page.bell(),
       text: (pointer, size) => page.text?.(cp437_text(text_of(pointer, size)).split('\n')),
       replay: (pointer, size) => page.replay(new TextDecoder().decode(text_of(pointer, size))),

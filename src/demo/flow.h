@@ -47,12 +47,13 @@ inline constexpr std::string_view kCountSuffix = " commands!";
 
 // The blocks of an error location: a stop during a call from one of these
 // files prints its place here, from 1; see register_error_blocks.
-// The options, the typed answers, the run the options make and the saver's
-// answers call nothing that can stop the run; they have their blocks all the same, after the
-// others, so that the table names every file of the demonstration.
-inline constexpr std::array<std::string_view, 7> kErrorBlocks = {
-    "demo/flow.cpp",          "demo/cascade.cpp",     "demo/idle_delay.cpp",   "demo/options.cpp",
-    "demo/typed_answers.cpp", "demo/options_run.cpp", "demo/saver_answers.cpp"};
+// The options, the typed answers, the run the options make, the saver's
+// answers and the answers' check call nothing that can stop the run; they have their blocks
+// all the same, after the others, so that the table names every file of the demonstration.
+inline constexpr std::array<std::string_view, 8> kErrorBlocks = {
+    "demo/flow.cpp",          "demo/cascade.cpp",       "demo/idle_delay.cpp",
+    "demo/options.cpp",       "demo/typed_answers.cpp", "demo/options_run.cpp",
+    "demo/saver_answers.cpp", "demo/answers_check.cpp"};
 
 // One pass of the main loop: count it, run the cascade, and when no rule
 // ended the pass look for a key, then the idle delay. True when a key ended

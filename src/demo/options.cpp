@@ -1,5 +1,7 @@
 #include "demo/options.h"
 
+#include "demo/answers_check.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,7 +17,7 @@ namespace {
 
 constexpr std::string_view kName = "quombel";
 constexpr std::string_view kVersion = QUOMBEL_VERSION;
-constexpr std::size_t kQuestions = 4;
+constexpr std::size_t kQuestions = kDialogueQuestions;
 
 OptionsOutcome refuse(std::string complaint) {
   OptionsOutcome outcome;
@@ -29,49 +31,6 @@ OptionsOutcome finish(std::string text) {
   OptionsOutcome outcome;
   outcome.out = std::move(text);
   return outcome;
-}
-
-std::vector<std::string> split_answers(std::string_view list) {
-  std::vector<std::string> answers;
-  if (list.empty()) return answers;
-  for (;;) {
-    const std::size_t comma = list.find(',');
-    answers.emplace_back(list.substr(0, comma));
-    if (comma == std::string_view::npos) return answers;
-    list.remove_prefix(comma + 1);
-  }
-}
-
-// The dialogue asks each question until an answer is accepted: of a list of
-// answers it takes those up to the fourth accepted one.
-struct TakenAnswers {
-  std::size_t count = 0;
-  std::size_t accepted = 0;
-};
-TakenAnswers taken_answers(const std::vector<std::string>& answers) {
-  TakenAnswers taken;
-  for (const std::string& answer : answers) {
-    if (taken.accepted == kQuestions) break;
-    ++taken.count;
-    if (parse_number(answer).accepted) ++taken.accepted;
-  }
-  return taken;
-}
-
-// Why a list of answers cannot be typed as it stands; empty when it can. An
-// answer after those the dialogue takes would be typed into the drawing as keys.
-std::string answers_fault(const std::vector<std::string>& answers) {
-  static_assert(kEntryLimit == 255, "the line below names the entry's limit");
-  const std::size_t taken = taken_answers(answers).count;
-  for (std::size_t at = 0; at < answers.size(); ++at) {
-    for (const char c : answers[at]) {
-      const auto code = static_cast<unsigned char>(c);
-      if (code < 32 || code == 127) return "an answer holds a control character";
-    }
-    if (answers[at].size() > kEntryLimit) return "an answer is longer than 255 characters";
-    if (at == taken) return "more than four answers";
-  }
-  return "";
 }
 
 // The options that answer one question each, in the dialogue's order.
@@ -212,8 +171,9 @@ OptionsOutcome decide_options(const CommandLine& line) {
         }
         break;
       case OptionName::answers:
-        options.answers = split_answers(given.value);
-        if (const std::string fault = answers_fault(options.answers); !fault.empty()) {
+        options.answers = given.entries ? *given.entries : split_answers(given.value);
+        if (const std::string fault = answers_fault(options.answers, given.entries.has_value());
+            !fault.empty()) {
           return refuse("--answers: " + fault);
         }
         answers_given = true;

@@ -27,6 +27,10 @@ enum class OptionName {
 struct GivenOption {
   OptionName name = OptionName::help;
   std::string value;  // the answers as code page 437 text, the others as written
+  // The answers one by one, where they come so (the page's address), each as
+  // code page 437 text that may hold commas and the control characters the
+  // line editor types as characters; in place of value's list.
+  std::optional<std::vector<std::string>> entries = std::nullopt;
 };
 
 // The words as the platform read them, in order, or its complaint about the

@@ -172,16 +172,24 @@ test('a bad address shows its reason and starts nothing', async () => {
     ['time=25:00:00', /^quombel: --time: '25:00:00' is not a time of day/],
     ['answers=1,2,3,4,5', /^quombel: --answers: more than four answers$/],
     ['speed=3', /^quombel: the address item 'speed=3' is not answers=LIST/],
+    // Shown decoded, as text, and cut as every complaint's word is.
+    ['%3Cimg%20src=x%20onerror=alert(1)%3E',
+      /^quombel: the address item '<img src=x onerror=alert\(1\)>' is not answers=LIST/],
+    [`s${'%61'.repeat(70)}`, new RegExp(`^quombel: the address item 's${'a'.repeat(59)}'\\.\\.\\. `)],
+    ['answers=%E2%82%AC,%D9%A3,%EF%BC%93,%F0%9F%98%80',
+      /^quombel: the address item 'answers=€,٣,３,😀' holds '€', which is not in code page 437$/],
   ];
   for (const [address, reason] of cases) {
     const { page, state } = await open_page(address);
     const end = await ended(page);
     const untouched = (await canvas_pixels(page)).every((byte) => byte === 0);
+    const markup = await page.evaluate(() => document.querySelectorAll('img').length);
     await page.close();
     assert.equal(end.status, 2, address);
     assert.match(end.message, reason);
     assert.equal(state.waits, 0);
     assert.ok(untouched, `${address}: the canvas was drawn on`);
+    assert.equal(markup, 0, `${address}: made markup`);
   }
 });
 
@@ -215,15 +223,21 @@ test('in screen-saver mode the picture fills the page and the keys are ignored',
 });
 
 test('the link to a run replays it: the same picture each time', async () => {
-  // Typed with the clock's own time, after an entry the dialogue rejects; the
-  // link names every entry and the time it was seeded with.
+  // Typed with the clock's own time, after entries the dialogue rejects (one
+  // with a comma, one with the character Ctrl+V types); the link names every
+  // entry and the time it was seeded with.
   // The canvas at a wait shows the picture of that wait or of one a frame
   // before, as the page paces its frames by the clock: each picture taken
   // must be one of the run's own, as the in-memory backend draws them.
-  const typed = ['x', '\r', ...DIALOGUE];
+  const typed = ['x', ',', '1', '\r', 'Ctrl+V', '\r', ...DIALOGUE];
   const pictures = [];
   const { page, state } = await open_page('', {
     on_wait: async (page, n) => {
+      if (typed[n - 1] === 'Ctrl+V') {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyV');
+        return page.keyboard.up('Control');
+      }
       if (n <= typed.length) return type(page, typed[n - 1]);
       if (n === typed.length + 30) pictures.push(await canvas_pixels(page));
     },
@@ -234,7 +248,7 @@ test('the link to a run replays it: the same picture each time', async () => {
   }, { timeout: 20000 }).then((handle) => handle.jsonValue());
   while (pictures.length < 1) await new Promise((resolve) => setTimeout(resolve, 20));
   await page.close();
-  assert.match(link, /^#answers=x,3,1,1000,0&time=\d{1,2}:\d\d:\d\d\.\d\d$/);
+  assert.match(link, /^#answers=x%2C1,%16,3,1,1000,0&time=\d{1,2}:\d\d:\d\d\.\d\d$/);
   for (let again = 0; again < 2; ++again) {
     const replay = await open_page(link.slice(1), {
       on_wait: async (page, n) => {

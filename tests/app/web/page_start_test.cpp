@@ -60,7 +60,10 @@ TEST(PageStart, AnAddressThatCannotBeTakenEndsTheRunAsABadCommandLine) {
     std::string first_line;
   };
   const std::vector<Case> cases = {
-      {"answers=%zz", "quombel: the address item 'answers' has a malformed escape"},
+      {"answers=%zz", "quombel: the address item 'answers=%zz' has a malformed escape"},
+      {"answers=1%0D2",
+       "quombel: --answers: an answer holds a control character that is a key of the line "
+       "editor"},
       {"time=24:00:00", "quombel: --time: '24:00:00' is not a time of day (HH:MM:SS.CC)"},
       {"saver&time=1", "quombel: --time: '1' is not a time of day (HH:MM:SS.CC)"},
   };
@@ -82,9 +85,11 @@ TEST(PageStart, AReplayLinkNamesEveryEntryOrIsNotOffered) {
       {{"x", "3", "1", "1000", "0"}, "answers=x,3,1,1000,0&time=9:05:00.25"},
       {{"1E+99", " 5", "&H1F", "\x82", "-0"},
        "answers=1E+99,%205,%26H1F,%C3%A9,-0&time=9:05:00.25"},
-      // The list has no way to name these: a link would replay another run.
-      {{"5,6", "3", "1", "1000", "0"}, std::nullopt},
-      {{"\x01", "3", "1", "1000", "0"}, std::nullopt},
+      // A comma and a control character the editor types, escaped.
+      {{"5,6", "3", "1", "1000", "0"}, "answers=5%2C6,3,1,1000,0&time=9:05:00.25"},
+      {{"\x16", "3", "1", "1000", "0"}, "answers=%16,3,1,1000,0&time=9:05:00.25"},
+      // No typing leaves Esc in an entry: a link to it would replay another run.
+      {{"\x1B", "3", "1", "1000", "0"}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries[0]);
