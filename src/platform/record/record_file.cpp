@@ -93,6 +93,7 @@ bool open_device(RecordFile& file, std::string& reason) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   file.in_place = true;
+  file.device = true;
   return true;
 }
 
@@ -127,7 +128,7 @@ bool end_with(void* place, long long offset, const std::uint8_t* data, std::size
   }
   const long long end = offset + static_cast<long long>(size);
   // A frame made again that came out shorter leaves the old one's tail behind.
-  if (end < file.length && ftruncate(file.fd, end) != 0) {
+  if (end < file.length && !file.device && ftruncate(file.fd, end) != 0) {
     why = std::strerror(errno);
     return false;
   }

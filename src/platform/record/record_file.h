@@ -22,6 +22,7 @@ struct RecordFile {
   int fd = -1;
   long long length = 0;   // of what was written
   bool in_place = false;  // the target is now the recording
+  bool device = false;    // the target is a device, which has no length to cut
 };
 
 // Opens the file for the recording named path, and sees to it that a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gif/gif_memory.h"
+#include "platform/record/record_file.h"
 #include "platform/record/recorder.h"
 
 namespace quombel {
@@ -61,6 +62,23 @@ TEST(RecordFile, HoldsTheBytesAMemoryRecordingHolds) {
   EXPECT_EQ(written.size(), memory.bytes.size());
   EXPECT_TRUE(written == memory.bytes);
   std::filesystem::remove_all(folder);
+}
+
+// A device is written as it is and has no length to cut: a frame joined to
+// the one before that comes out shorter ends the stream there, as any other.
+TEST(RecordFile, WritesADeviceAFrameCutShorterToo) {
+  RecordFile file;
+  std::string reason;
+  ASSERT_TRUE(open_record_file(file, "/dev/null", reason)) << reason;
+  const GifSink sink = record_file_sink(file);
+  const std::vector<std::uint8_t> bytes(300, 7);
+  const char* why = "";
+  EXPECT_TRUE(sink.end_with(sink.place, 0, bytes.data(), 300, why)) << why;
+  EXPECT_TRUE(sink.overwrite(sink.place, 100, bytes.data(), 20, why)) << why;
+  EXPECT_TRUE(sink.end_with(sink.place, 200, bytes.data(), 30, why)) << why;
+  EXPECT_TRUE(sink.end_with(sink.place, 230, bytes.data(), 60, why)) << why;
+  close_record_file(file);
+  EXPECT_TRUE(std::filesystem::exists("/dev/null"));
 }
 
 }  // namespace
