@@ -1,7 +1,7 @@
 #pragma once
 // The picture's own surface in the window: the window itself is black and
-// never drawn again (a buffer of zeros the compositor alone reads), and the
-// picture's buffers hold only the part of the device
+// never drawn again (zeros the compositor alone reads, stretched or at the
+// window's size), and the picture's buffers hold only the part of the device
 // pixels that the picture covers. Its edges fall on whole logical units, so a
 // surface placed in logical units holds the picture where the whole window
 // would: at a whole scale the part is widened by up to scale - 1 device

@@ -1,6 +1,7 @@
 #pragma once
 // The window's two surfaces: the toplevel's own, black and never drawn (a
-// buffer of zeros at the window's logical size, at scale 1), and the
+// pixel of zeros stretched over the window where the compositor offers
+// viewporter, else zeros at the window's logical size, at scale 1), and the
 // picture's, a subsurface over it holding only the picture's part
 // (picture_surface.h), synchronised with it so that a new size shows whole.
 
@@ -9,8 +10,8 @@
 
 namespace quombel {
 
-// The picture's surface over the toplevel's, with its viewport where the
-// compositor offers viewporter and the fractional scale.
+// The picture's surface over the toplevel's, with their viewports where the
+// compositor offers viewporter (the picture's only with the fractional scale).
 void make_picture_surface(WaylandWindow& window);
 // Destroys them, for the toplevel's destroy, which then forgets them.
 void destroy_picture_surface(WaylandWindow& window);

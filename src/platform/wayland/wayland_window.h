@@ -77,18 +77,20 @@ struct WaylandShell {
   xdg_toplevel* toplevel = nullptr;
   bool configured = false;  // the first configure has come and been answered
   // The picture's surface over it (wayland_surfaces.h), and the black under
-  // it: a buffer of this size, made for each size of the window.
+  // it: a buffer of this size, made once or for each size of the window.
   wl_surface* picture = nullptr;
   wl_subsurface* picture_place = nullptr;
   wl_buffer* black = nullptr;
   DeviceSize black_size{};
-  // Each none where the compositor offers none: its frame; the picture's
-  // viewport with the fractional scale, which come together or not at all.
+  // Each none where the compositor offers none: its frame; the viewport that
+  // stretches the black; the picture's viewport with the fractional scale,
+  // which come together or not at all.
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   // libdecor and the toplevel it made, where the compositor draws no frame
   // (wayland_decor.h); then shell_surface and toplevel are none.
   libdecor* decor = nullptr;
   libdecor_frame* frame = nullptr;
+  wp_viewport* black_viewport = nullptr;
   wp_viewport* picture_viewport = nullptr;
   wp_fractional_scale_v1* fraction = nullptr;
   int pending_width = 0;  // the size of the configure being read; 0: the program's
