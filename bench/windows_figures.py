@@ -7,6 +7,9 @@ server as the Linux program's, with a wineserver kept running:
   without a program, are left out;
 - recorded_cpu: the same with --record, its frames compressed by Wine's GIF
   encoder (WIC) beside the drawing;
+- passes: the drawing flat out (speed 0, drug 0), passes a second of the
+  wall's clock, not recorded and recorded, one after the other, a pair a run
+  (bench/windows/loop_bench.cpp);
 - frames: the window's CPU per frame shown, whole and one text row, at
   scale 1 and 2 (bench/windows/frame_bench.cpp);
 - first_prompt: start to the first prompt on the screen, as the Linux one is
@@ -37,6 +40,7 @@ def build():
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DQUOMBEL_BENCH=ON"], check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", "windows_frame_bench",
+                    "windows_loop_bench",
                     f"-j{os.cpu_count()}"],
                    check=True, stdout=subprocess.DEVNULL)
 
@@ -95,6 +99,26 @@ def frames(env):
                                                      if line.strip())}
 
 
+def drawing_passes(env, seconds, runs):
+    """Pairs of passes a second flat out, not recorded and recorded, one pair a
+    run, with a terminal for standard input as drawing_cpu has it."""
+    folder = tempfile.mkdtemp(prefix="quombel-bench-")
+    _, console = os.openpty()
+    try:
+        gif = "Z:" + os.path.join(folder, "run.gif").replace("/", "\\")
+        done = subprocess.run([WINE_RUNNER, os.path.join(BUILD, "windows_loop_bench.exe"),
+                               f"{seconds:g}", str(runs), gif], env=env, stdin=console,
+                              capture_output=True, text=True, timeout=120 + 4 * seconds * runs)
+        if done.returncode != 0:
+            sys.exit(f"the Windows drawing benchmark failed: {done.stderr}")
+        found = [line.split() for line in done.stdout.split("\n") if line.strip()]
+        return ([float(value) for name, value in found if name == "not"],
+                [float(value) for name, value in found if name == "recorded"])
+    finally:
+        os.close(console)
+        shutil.rmtree(folder)
+
+
 def recorded_drawing_cpu(env, mark, seconds):
     """drawing_cpu with --record, into a file removed after."""
     folder = tempfile.mkdtemp(prefix="quombel-bench-")
@@ -106,7 +130,8 @@ def recorded_drawing_cpu(env, mark, seconds):
 
 
 def measure(display, screen, seconds, runs):
-    """cpu, recorded cpu, frames and first-prompt times of the Windows program."""
+    """cpu, recorded cpu, frames, first-prompt times and the flat-out drawing's
+    passes (not recorded, recorded) of the Windows program."""
     build()
     mark = f"QUOMBEL_BENCH_SESSION={os.getpid()}"
     env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(BUILD, "bench-wine"),
@@ -119,9 +144,10 @@ def measure(display, screen, seconds, runs):
         frame_times = frames(env)
         cpu = drawing_cpu(env, mark.encode(), seconds)
         recorded_cpu = recorded_drawing_cpu(env, mark.encode(), seconds)
+        passes = drawing_passes(env, min(seconds, 5), 3)
         prompts = measure_program.first_prompt_times(
             [WINE_RUNNER, os.path.join(BUILD, "quombel.exe")], env, screen, runs)
     finally:
         subprocess.run([wineserver, "-k"], env=env)
         subprocess.run([wineserver, "-w"], env=env, timeout=30)
-    return cpu, recorded_cpu, frame_times, prompts
+    return cpu, recorded_cpu, frame_times, prompts, passes

@@ -37,51 +37,6 @@ int free_colour(const GifRecording& recording, const ScreenRect& rect) {
   return kNoClearColour;
 }
 
-// The frame's pixels, row by row, to the recording's compressor: its own
-// LZW unless another was set.
-void begin_pixels(GifRecording& recording, std::vector<std::uint8_t>& out, const ScreenRect& rect) {
-  const GifCompressor& other = recording.compressor;
-  if (other.begin == nullptr) {
-    begin_lzw(recording.lzw, out);
-  } else {
-    other.begin(other.place, out, rect.width, rect.height);
-  }
-}
-
-void add_pixels(GifRecording& recording, const std::uint8_t* pixels, int count) {
-  const GifCompressor& other = recording.compressor;
-  if (other.add == nullptr) {
-    add_lzw_pixels(recording.lzw, pixels, count);
-  } else {
-    other.add(other.place, pixels, count);
-  }
-}
-
-bool end_pixels(GifRecording& recording, const char*& why) {
-  const GifCompressor& other = recording.compressor;
-  if (other.end != nullptr) return other.end(other.place, why);
-  end_lzw(recording.lzw);
-  return true;
-}
-
-// A frame of the canvas's rect, drawn over the frames before, made in the
-// stream's bytes. False, with the compressor's reason, when it failed.
-bool encode_frame(GifRecording& recording, const ScreenRect& rect, bool first, const char*& why) {
-  const int clear = first ? kNoClearColour : free_colour(recording, rect);
-  begin_pixels(recording, begin_gif_frame(recording.stream, rect, clear), rect);
-  for_each_row(rect, [&](std::size_t at) {
-    const std::uint8_t* now = recording.canvas.data() + at;
-    if (clear == kNoClearColour) {
-      add_pixels(recording, now, rect.width);
-      return;
-    }
-    clear_unchanged(now, recording.before.data() + at, rect.width, static_cast<std::uint8_t>(clear),
-                    recording.row.data());
-    add_pixels(recording, recording.row.data(), rect.width);
-  });
-  return end_pixels(recording, why);
-}
-
 // Ends the recording at the sink's or the compressor's failure: nothing
 // more is recorded, and the GIF keeps the frames before.
 bool stop(GifRecording& recording, const char* why, std::string& reason) {
@@ -100,21 +55,41 @@ void paint(GifRecording& recording, const ScreenRect& rect, const std::uint8_t* 
   });
 }
 
-bool record_first_frame(GifRecording& recording, const std::uint8_t* pixels,
+// Fills work's pixels with rect's rows of the canvas, clear where they did
+// not change since the last frame, unless it is kNoClearColour.
+void take_pixels(const GifRecording& recording, GifFrameWork& work) {
+  const ScreenRect& rect = work.rect;
+  const auto width = static_cast<std::size_t>(rect.width);
+  work.pixels.resize(width * static_cast<std::size_t>(rect.height));
+  std::uint8_t* into = work.pixels.data();
+  for_each_row(rect, [&](std::size_t at) {
+    const std::uint8_t* now = recording.canvas.data() + at;
+    if (work.clear == kNoClearColour) {
+      std::memcpy(into, now, width);
+    } else {
+      clear_unchanged(now, recording.before.data() + at, rect.width,
+                      static_cast<std::uint8_t>(work.clear), into);
+    }
+    into += width;
+  });
+}
+
+void decide_first_frame(GifRecording& recording, const std::uint8_t* pixels,
                         const std::array<Rgb, 16>& palette, MonotonicTime time,
-                        std::string& reason) {
+                        GifFrameWork& work) {
   const ScreenRect whole{0, 0, kPictureWidth, kPictureHeight};
   paint(recording, whole, pixels);
-  begin_gif_stream(recording.stream, recording.sink, palette);
-  const char* why = nullptr;
-  if (!encode_frame(recording, whole, true, why) ||
-      !put_gif_frame(recording.stream, false, 0, why)) {
-    return stop(recording, why, reason);
-  }
+  work.rect = whole;
+  work.clear = kNoClearColour;
+  work.first = true;
+  work.joined = false;
+  work.before = 0;
+  work.palette = palette;
+  take_pixels(recording, work);
   recording.first_time = time;
   recording.last_time = 0;
   recording.last_rect = whole;
-  return true;
+  recording.decided = 1;
 }
 
 }  // namespace
@@ -125,17 +100,19 @@ void start_gif_recording(GifRecording& recording, const std::string& name, const
   recording.sink = sink;
   recording.canvas.assign(kPictureBytes, 0);
   recording.before.assign(kPictureBytes, 0);
-  recording.row.assign(kPictureWidth, 0);
+  recording.work.pixels.reserve(kPictureBytes);
   // A whole frame's LZW codes, so that growing is rare.
   recording.stream.bytes.reserve(kPictureBytes);
   recording.started = true;
 }
 
-bool record_change(GifRecording& recording, const ScreenRect& changed, const std::uint8_t* pixels,
-                   const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason) {
-  if (!recording.started || recording.stopped) return true;
-  if (recording.stream.frames == 0) {
-    return record_first_frame(recording, pixels, palette, time, reason);
+bool decide_gif_frame(GifRecording& recording, const ScreenRect& changed,
+                      const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
+                      MonotonicTime time, GifFrameWork& work) {
+  if (!recording.started || recording.stopped) return false;
+  if (recording.decided == 0) {
+    decide_first_frame(recording, pixels, palette, time, work);
+    return true;
   }
   const long long now = hundredths(recording.first_time, time);
   // Too soon after the last frame: written again in its place, holding both changes.
@@ -148,18 +125,69 @@ bool record_change(GifRecording& recording, const ScreenRect& changed, const std
                   static_cast<std::size_t>(last.width));
     });
   }
-  if (is_empty(changed)) return true;
+  if (is_empty(changed)) return false;
   paint(recording, changed, pixels);
-  const ScreenRect rect = joined ? unite(last, changed) : changed;
+  work.rect = joined ? unite(last, changed) : changed;
+  work.first = false;
+  work.joined = joined;
+  work.before = now - recording.last_time;
   // The first frame, with nothing under it, stays opaque when joined to.
+  work.clear =
+      joined && recording.decided == 1 ? kNoClearColour : free_colour(recording, work.rect);
+  take_pixels(recording, work);
+  if (!joined) {
+    recording.last_time = now;
+    ++recording.decided;
+  }
+  recording.last_rect = work.rect;
+  return true;
+}
+
+void compress_gif_frame(GifFrameWork& work, LzwEncoder& lzw, const GifCompressor& compressor) {
+  const ScreenRect& rect = work.rect;
+  work.data.clear();
+  work.why = nullptr;
+  const bool own = compressor.begin == nullptr;
+  if (own) {
+    begin_lzw(lzw, work.data);
+  } else {
+    compressor.begin(compressor.place, work.data, rect.width, rect.height);
+  }
+  // Row by row, as the compressor is handed a frame wherever it runs.
+  for (int y = 0; y < rect.height; ++y) {
+    const std::uint8_t* row = work.pixels.data() + static_cast<std::size_t>(y) * rect.width;
+    if (own) {
+      add_lzw_pixels(lzw, row, rect.width);
+    } else {
+      compressor.add(compressor.place, row, rect.width);
+    }
+  }
+  if (own) {
+    end_lzw(lzw);
+    return;
+  }
   const char* why = nullptr;
-  if (!encode_frame(recording, rect, joined && recording.stream.frames == 1, why) ||
-      !put_gif_frame(recording.stream, joined, now - recording.last_time, why)) {
+  if (!compressor.end(compressor.place, why)) work.why = why != nullptr ? why : "no image made";
+}
+
+bool put_gif_frame_work(GifRecording& recording, GifFrameWork& work, std::string& reason) {
+  if (!recording.started || recording.stopped) return true;
+  if (work.first) begin_gif_stream(recording.stream, recording.sink, work.palette);
+  if (work.why != nullptr) return stop(recording, work.why, reason);
+  std::vector<std::uint8_t>& bytes = begin_gif_frame(recording.stream, work.rect, work.clear);
+  bytes.insert(bytes.end(), work.data.begin(), work.data.end());
+  const char* why = nullptr;
+  if (!put_gif_frame(recording.stream, work.joined, work.before, why)) {
     return stop(recording, why, reason);
   }
-  if (!joined) recording.last_time = now;
-  recording.last_rect = rect;
   return true;
+}
+
+bool record_change(GifRecording& recording, const ScreenRect& changed, const std::uint8_t* pixels,
+                   const std::array<Rgb, 16>& palette, MonotonicTime time, std::string& reason) {
+  if (!decide_gif_frame(recording, changed, pixels, palette, time, recording.work)) return true;
+  compress_gif_frame(recording.work, recording.lzw, recording.compressor);
+  return put_gif_frame_work(recording, recording.work, reason);
 }
 
 void finish_gif_recording(GifRecording& recording, MonotonicTime end) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/record/queue/frames_beside.h"
+
 namespace quombel {
 
 namespace {
@@ -27,8 +29,6 @@ void encode_queued(EncoderQueue& queue) {
     --queue.count;
     queue.moved.notify_all();
   }
-  held.unlock();
-  if (queue.encoder_ends != nullptr) queue.encoder_ends(queue.ends_place);
 }
 
 // The stop line, the first time it is asked for once there is one; under lock.
@@ -37,6 +37,32 @@ bool tell_stop(EncoderQueue& queue, std::string& reason) {
   queue.stop_told = true;
   reason = queue.stop_line;
   return false;
+}
+
+// Ends the compressors beside the encoder, once it has ended.
+void end_compressors(EncoderQueue& queue) {
+  {
+    const std::lock_guard<std::mutex> held(queue.lock);
+    queue.compressors_end = true;
+    queue.moved.notify_all();
+  }
+  for (FrameCompressor& compressor : queue.compressors) {
+    if (compressor.thread.joinable()) compressor.thread.join();
+  }
+}
+
+// Starts the compressors, if the queue has any, each with a frame's room.
+void start_compressors(EncoderQueue& queue) {
+  const std::size_t count = queue.compressors.size();
+  queue.works.resize(count == 0 ? 0 : count + 1);
+  for (GifFrameWork& work : queue.works) work.pixels.reserve(kPictureBytes);
+  queue.work_states.assign(queue.works.size(), WorkState::kFree);
+  queue.work_first = 0;
+  queue.work_count = 0;
+  queue.compressors_end = false;
+  for (FrameCompressor& compressor : queue.compressors) {
+    compressor.thread = std::thread(compress_beside, std::ref(queue), std::ref(compressor));
+  }
 }
 
 }  // namespace
@@ -51,8 +77,11 @@ bool start_encoder_queue(EncoderQueue& queue, std::string& reason) {
   queue.stop_told = false;
   for (QueuedFrame& frame : queue.queue) frame.pixels.assign(kPictureBytes, 0);
   try {
-    queue.encoder = std::thread(encode_queued, std::ref(queue));
+    start_compressors(queue);
+    queue.encoder = queue.compressors.empty() ? std::thread(encode_queued, std::ref(queue))
+                                              : std::thread(decide_and_write, std::ref(queue));
   } catch (const std::system_error& error) {
+    end_compressors(queue);
     reason = std::string("cannot start its encoder: ") + error.what();
     return false;
   }
@@ -96,7 +125,7 @@ bool hand_shown_bands(EncoderQueue& queue, const DisplaySource& source, const Ro
 bool settle_encoder_queue(EncoderQueue& queue, std::string& reason) {
   if (!queue.encoder.joinable()) return true;
   std::unique_lock<std::mutex> held(queue.lock);
-  queue.moved.wait(held, [&] { return queue.count == 0; });
+  queue.moved.wait(held, [&] { return queue.count == 0 && queue.work_count == 0; });
   return tell_stop(queue, reason);
 }
 
@@ -108,6 +137,7 @@ bool end_encoder_queue(EncoderQueue& queue, MonotonicTime end) {
     queue.moved.notify_all();
   }
   queue.encoder.join();
+  end_compressors(queue);
   finish_gif_recording(queue.recording, end);
   const bool untold = !queue.stop_line.empty() && !queue.stop_told;
   queue.stop_told = true;

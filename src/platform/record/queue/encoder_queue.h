@@ -5,7 +5,11 @@
 // encoder (gif_recording.h's operations, into the recording's sink), so that
 // the drawing does not wait for the compression. No frame handed is
 // dropped; the queue holds a few frames at most, and when the encoder falls
-// that far behind the drawing waits for it. The file the recording goes to,
+// that far behind the drawing waits for it. Where the compressor is slow,
+// frames may be compressed on threads of their own beside the encoder
+// (compressors), each frame still decided and written in turn, so that the
+// bytes are those of one encoder; the memory held is then a frame more a
+// compressor. The file the recording goes to,
 // and how a stop's line is said, are each system's (record/recorder.h on
 // Linux, win32/record/win32_recorder.h on Windows).
 
@@ -31,12 +35,22 @@ struct QueuedFrame {
   std::vector<std::uint8_t> pixels;  // rect's rows, one after another
 };
 
+// A compressor on a thread of its own, for a system whose compressor is slow
+// (Windows' GIF encoder): each holds its own, and what it does as its thread
+// ends (COM let go of, on Windows); nothing when null.
+struct FrameCompressor {
+  GifCompressor compressor;
+  void (*ends)(void* place) = nullptr;
+  void* ends_place = nullptr;
+  std::thread thread;
+};
+
+// A frame between its deciding and its writing, when it is compressed beside
+// the encoder.
+enum class WorkState { kFree, kDecided, kTaken, kCompressed };
+
 struct EncoderQueue {
   GifRecording recording;  // the encoder's, on its thread while that runs
-  // What the encoder's thread does as it ends, after its last frame (COM
-  // let go of, on Windows); nothing when null.
-  void (*encoder_ends)(void* place) = nullptr;
-  void* ends_place = nullptr;
   // The drawing's side: the picture as last handed, and whether it was.
   std::vector<std::uint8_t> handed;
   bool handed_any = false;
@@ -49,6 +63,18 @@ struct EncoderQueue {
   bool ending = false;     // the encoder ends once the queue is empty
   std::string stop_line;   // why the recording stopped, once it has
   bool stop_told = false;  // the line was handed on
+  // The compressors beside the encoder, set before it starts; none: the
+  // encoder compresses each frame itself. With them the encoder decides each
+  // frame in order (the delays, the joining of close frames), each frame
+  // waits for a compressor, and the encoder writes them in order: up to one
+  // more frame than there are compressors, from work_first (modulo works'
+  // size), under lock.
+  std::vector<FrameCompressor> compressors;
+  std::vector<GifFrameWork> works;
+  std::vector<WorkState> work_states;
+  int work_first = 0;
+  int work_count = 0;
+  bool compressors_end = false;  // they end once no frame waits for them
   std::mutex lock;
   std::condition_variable moved;  // the queue grew or shrank, or the end came
   std::thread encoder;

@@ -6,8 +6,10 @@
 // blocks of its own. A GIF that WIC writes itself holds nothing until the
 // encoder commits, so a run that ended before would leave no frame.
 // Wine's encoder writes a frame's pixels only when the frame has a palette
-// of its own, and takes only 8-bit indexed pixels: so it is asked. All of
-// it runs on the recording's encoder thread, COM started there.
+// of its own, and takes only 8-bit indexed pixels: so it is asked. Each
+// compressor runs on a thread of its own (win32_recorder.h), COM started
+// there; the factory, palette and memory stream are made once, the encoder
+// for each frame, as it writes one GIF only.
 
 #include <windows.h>
 // After windows.h, whose types it takes.
@@ -21,7 +23,7 @@
 namespace quombel {
 
 struct WicGifFrames {
-  bool com_started = false;  // on the encoder's thread
+  bool com_started = false;  // on the compressor's thread
   bool opened = false;       // tried, well or not
   IWICImagingFactory* factory = nullptr;
   IWICPalette* palette = nullptr;    // 16 colours: the pixels' values are all that matter

@@ -2,8 +2,12 @@
 // The Windows program's --record: the recording's encoder beside the drawing
 // (platform/record/queue/encoder_queue.h), its frames compressed by Windows'
 // own GIF encoder (wic_gif_frame.h) into a file that takes the named one's
-// place once its first frame is whole (record_file_win32.h).
+// place once its first frame is whole (record_file_win32.h). WIC takes tens
+// of milliseconds over a frame, so frames are compressed on threads of their
+// own, one fewer than the machine's cores (one at least, eight at most),
+// each with its own WIC, and written in order.
 
+#include <deque>
 #include <string>
 
 #include "platform/record/queue/encoder_queue.h"
@@ -13,8 +17,8 @@
 namespace quombel {
 
 struct Win32Recorder {
-  Win32RecordFile file;  // the recording's sink
-  WicGifFrames wic;      // its compressor, on the encoder's thread
+  Win32RecordFile file;          // the recording's sink
+  std::deque<WicGifFrames> wic;  // its compressors', each on its own thread
   EncoderQueue queue;
 };
 
