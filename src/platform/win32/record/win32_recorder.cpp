@@ -14,7 +14,7 @@ void let_go_of_wic(void* place) {
 // A compressor for each core but the drawing's.
 int compressor_count() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 8);
+  return std::clamp(cores - 1, 1, 16);
 }
 
 }  // namespace

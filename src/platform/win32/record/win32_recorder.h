@@ -4,7 +4,7 @@
 // own GIF encoder (wic_gif_frame.h) into a file that takes the named one's
 // place once its first frame is whole (record_file_win32.h). WIC takes tens
 // of milliseconds over a frame, so frames are compressed on threads of their
-// own, one fewer than the machine's cores (one at least, eight at most),
+// own, one fewer than the machine's cores (one at least, sixteen at most),
 // each with its own WIC, and written in order.
 
 #include <deque>
