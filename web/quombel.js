@@ -211,10 +211,10 @@ export async function run_program(module, page) {
           Math.floor(time.getMilliseconds() / 10)];
         new Int32Array(instance.exports.memory.buffer, pointer, 4).set(fields);
       },
-      show_rows: (pointer, first, count) => {
+      show_rect: (pointer, x, y, width, height) => {
         const pixels = new Uint8ClampedArray(instance.exports.memory.buffer, pointer,
-          WIDTH * 4 * count);
-        context.putImageData(new ImageData(pixels, WIDTH, count), 0, first);
+          width * 4 * height);
+        context.putImageData(new ImageData(pixels, width, height), x, y);
       },
       sleep: (milliseconds, kind, at) => {
         if (rewinding) {

@@ -3,43 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/frame/changed_bands.h"
 #include "platform/platform.h"
 
 namespace quombel {
-
-namespace {
-
-// The first column at which the two rows differ, known to differ somewhere:
-// eight bytes at a time, then byte by byte within the word that differs.
-int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
-  int x = 0;
-  for (; x + 8 <= kPictureWidth; x += 8) {
-    std::uint64_t wa = 0;
-    std::uint64_t wb = 0;
-    std::memcpy(&wa, a + x, 8);
-    std::memcpy(&wb, b + x, 8);
-    if (wa != wb) break;
-  }
-  while (a[x] == b[x]) ++x;
-  return x;
-}
-
-// The last column at which the two rows differ, known to differ somewhere.
-int last_difference(const std::uint8_t* a, const std::uint8_t* b) {
-  int x = kPictureWidth;
-  for (; x - 8 >= 0; x -= 8) {
-    std::uint64_t wa = 0;
-    std::uint64_t wb = 0;
-    std::memcpy(&wa, a + x - 8, 8);
-    std::memcpy(&wb, b + x - 8, 8);
-    if (wa != wb) break;
-  }
-  --x;
-  while (a[x] == b[x]) --x;
-  return x;
-}
-
-}  // namespace
 
 bool is_empty(const ScreenRect& rect) {
   return rect.width <= 0 || rect.height <= 0;

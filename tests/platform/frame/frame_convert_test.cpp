@@ -39,40 +39,6 @@ TEST(ConvertRow, EveryAttributeAtEveryFactorAndLength) {
   }
 }
 
-TEST(TakeChangedRows, NeighbouringRowsMakeOneBandAndTheCopyCatchesUp) {
-  struct Case {
-    std::vector<int> rows;
-    std::vector<RowBand> bands;
-  };
-  const std::vector<Case> cases = {
-      {{}, {}},
-      {{0}, {{0, 1}}},
-      {{479}, {{479, 1}}},
-      {{5, 6, 7, 9, 479}, {{5, 3}, {9, 1}, {479, 1}}},
-      {{0, 2, 4}, {{0, 1}, {2, 1}, {4, 1}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> picture = random_picture(2);
-    std::vector<std::uint8_t> shown = picture;
-    for (const int row : c.rows) picture[row * kPictureWidth + (row * 37) % kPictureWidth] ^= 0x3;
-    RowBands bands{};
-    const int taken = take_changed_rows(picture.data(), shown.data(), bands);
-    ASSERT_EQ(taken, static_cast<int>(c.bands.size())) << c.rows.size() << " rows";
-    for (int i = 0; i < taken; ++i) EXPECT_EQ(bands[i], c.bands[i]) << "band " << i;
-    EXPECT_EQ(shown, picture);
-    EXPECT_EQ(take_changed_rows(picture.data(), shown.data(), bands), 0) << "all shown now";
-  }
-}
-
-TEST(TakeChangedRows, EveryOtherRowFillsTheBands) {
-  std::vector<std::uint8_t> picture(kPictureWidth * kPictureHeight, 1);
-  std::vector<std::uint8_t> shown(picture.size(), 1);
-  for (int row = 1; row < kPictureHeight; row += 2) picture[row * kPictureWidth] = 2;
-  RowBands bands{};
-  ASSERT_EQ(take_changed_rows(picture.data(), shown.data(), bands), kMostRowBands);
-  EXPECT_EQ(bands[kMostRowBands - 1], (RowBand{kPictureHeight - 1, 1}));
-}
-
 // The pixel the target must hold at (x, y): the picture's where place puts
 // it, else what the target held before.
 std::uint32_t expected_at(const std::vector<std::uint8_t>& picture, const FramePalette& palette,

@@ -1,5 +1,6 @@
 #include "platform/web/browser/page_frame.h"
 
+#include "platform/frame/changed_bands.h"
 #include "platform/frame/frame_palette.h"
 #include "platform/web/browser/page_imports.h"
 
@@ -16,16 +17,18 @@ void start_page_frame(PageFrame& frame, const std::array<Rgb, 16>& palette) {
 void show_page_frame(PageFrame& frame, const DisplaySource& source) {
   if (*source.revision == frame.shown_revision) return;
   frame.shown_revision = *source.revision;
-  RowBands bands;
-  const int count = take_changed_rows(source.attributes, frame.shown.data(), bands);
+  // Only the changed columns of each band: the browser's cost goes by the
+  // pixels put, and a frame's changes are mostly a few columns wide.
+  ChangedBands bands;
+  const int count = take_changed_bands(source.attributes, frame.shown.data(), bands);
   for (int i = 0; i < count; ++i) {
-    const RowBand band = bands[static_cast<std::size_t>(i)];
-    std::uint32_t* out = frame.pixels.data() + std::size_t{kPictureWidth} * band.first;
-    for (int row = 0; row < band.count; ++row) {
-      convert_row(source.attributes + std::size_t{kPictureWidth} * (band.first + row),
-                  kPictureWidth, frame.palette, 1, out + std::size_t{kPictureWidth} * row);
+    const ScreenRect band = bands[static_cast<std::size_t>(i)];
+    std::uint32_t* out = frame.pixels.data();
+    for (int row = 0; row < band.height; ++row) {
+      convert_row(source.attributes + std::size_t{kPictureWidth} * (band.y + row) + band.x,
+                  band.width, frame.palette, 1, out + std::size_t{1} * band.width * row);
     }
-    page_show_rows(out, band.first, band.count);
+    page_show_rect(out, band.x, band.y, band.width, band.height);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The picture on the page's canvas: the rows that changed since the last
-// frame, made RGBA pixels and put on the canvas.
+// The picture on the page's canvas: the part of each run of rows that
+// changed since the last frame, made RGBA pixels and put on the canvas.
 
 #include <cstdint>
 #include <optional>
@@ -14,14 +14,14 @@ namespace quombel {
 struct PageFrame {
   FramePalette palette{};
   std::vector<std::uint8_t> shown;              // the attributes on the canvas
-  std::vector<std::uint32_t> pixels;            // the rows being put there
+  std::vector<std::uint32_t> pixels;            // the rectangle being put there
   std::optional<std::uint32_t> shown_revision;  // none before the first frame
 };
 
 // Ready for a picture with this palette, none of whose rows is on the canvas.
 void start_page_frame(PageFrame& frame, const std::array<Rgb, 16>& palette);
 
-// Puts the rows that changed on the canvas, unless the revision stands still.
+// Puts what changed on the canvas, unless the revision stands still.
 void show_page_frame(PageFrame& frame, const DisplaySource& source);
 
 }  // namespace quombel

@@ -44,9 +44,11 @@ QUOMBEL_PAGE_IMPORT("held") std::int32_t page_held();
 QUOMBEL_PAGE_IMPORT("now") double page_now();
 QUOMBEL_PAGE_IMPORT("time_of_day") void page_time_of_day(std::int32_t* fields);
 
-// Puts count rows of 640 RGBA pixels, from pixels, on the canvas from row first.
-QUOMBEL_PAGE_IMPORT("show_rows")
-void page_show_rows(const std::uint32_t* pixels, std::int32_t first, std::int32_t count);
+// Puts height rows of width RGBA pixels, one after another from pixels, on
+// the canvas with their first at (x, y).
+QUOMBEL_PAGE_IMPORT("show_rect")
+void page_show_rect(const std::uint32_t* pixels, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height);
 
 // How the program sleeps: a frame's yield to the page, a pause, or a wait
 // that a key press ends early; a wait that goes on after waking too soon is
