@@ -123,7 +123,8 @@ again.addEventListener('click', () => {
   location.reload();
 });
 window.addEventListener('hashchange', () => location.reload());
-window.addEventListener('resize', place_canvas);
+// The stage follows the page's size, and the bar's as what it holds wraps.
+new ResizeObserver(place_canvas).observe(stage);
 // A move to a screen of another density changes the device pixels, not the size.
 function follow_density() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change',

@@ -1,6 +1,7 @@
 // The page around the program in headless Chromium: what it says in every
 // mode, its font, its bell, its controls by keyboard, the keys it keeps, and
-// a page at rest while nobody sees it, a small screen, Alt+Enter held.
+// a page at rest while nobody sees it, a small screen, the bar at any width,
+// Alt+Enter held.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -257,9 +258,101 @@ test('below 640 x 480 the whole picture is shown, made smaller', async () => {
   }
 });
 
+// Where what the bar holds lies, and where the bar and the picture are, in
+// CSS pixels: each text by where its characters are drawn, not by its
+// element, so that a line running out of the bar is seen (the spaces where
+// a line wraps are not drawn).
+async function bar_boxes(page) {
+  return page.evaluate(() => {
+    const box = (rect) => ({ left: rect.left, top: rect.top, right: rect.right,
+      bottom: rect.bottom });
+    const drawn = (element) => {
+      const extent = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+      const range = document.createRange();
+      const texts = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+      for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+        for (const word of node.data.matchAll(/\S+/g)) {
+          range.setStart(node, word.index);
+          range.setEnd(node, word.index + word[0].length);
+          for (const rect of range.getClientRects()) {
+            extent.left = Math.min(extent.left, rect.left);
+            extent.top = Math.min(extent.top, rect.top);
+            extent.right = Math.max(extent.right, rect.right);
+            extent.bottom = Math.max(extent.bottom, rect.bottom);
+          }
+        }
+      }
+      return extent;
+    };
+    const held = {};
+    for (const name of ['message', 'help', 'notice', 'gif_said']) {
+      held[name] = drawn(document.getElementById(name));
+    }
+    for (const control of document.querySelectorAll('#bar button, #bar a')) {
+      if (!control.hidden) held[control.id] = box(control.getBoundingClientRect());
+    }
+    const bar = document.getElementById('bar');
+    return { held, bar: box(bar.getBoundingClientRect()), scrolled: bar.scrollTop,
+      picture: box(document.getElementById('screen').getBoundingClientRect()),
+      page: { left: 0, top: 0, right: innerWidth, bottom: innerHeight } };
+  });
+}
+
+test('the bar holds all it shows, wide or narrow, and the picture stays clear of it', async () => {
+  const within = (inner, outer) => inner.left >= outer.left - 0.5 &&
+    inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
+    inner.bottom <= outer.bottom + 0.5;
+  // A run ended by an error (its link and Run again shown), and a refused
+  // address with the longest item the page quotes.
+  const addresses = [`answers=1000000,0,0,0&time=${TIME}`, `x${'y'.repeat(70)}`];
+  // [width, height, whether the bar holds it all at once]: on a page too
+  // small for both, the bar takes half of it and scrolls, the picture the
+  // rest.
+  for (const [width, height, whole] of [[1280, 800, true], [800, 600, true], [360, 640, true],
+    [320, 240, false]]) {
+    for (const address of addresses) {
+      const { page, state } = await open_page(address, { width, height,
+        on_wait: (page) => type(page, 'x') });
+      await ended(page);
+      // The longest that Save GIF's status says, beside the buttons.
+      await page.evaluate(() => {
+        document.getElementById('gif_said').textContent = 'Saved at its 16 MB limit, 16384 KB.';
+      });
+      await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const { held, bar, scrolled, picture, page: seen } = await bar_boxes(page);
+      const where = `${width} x ${height}, #${address.slice(0, 20)}`;
+      if (!whole) {
+        // Scrolled to its end, the bar shows its last line.
+        await page.evaluate(() => {
+          const bar = document.getElementById('bar');
+          bar.scrollTop = bar.scrollHeight;
+        });
+        const end = await bar_boxes(page);
+        assert.ok(within(end.held.notice, end.bar), `${where}: the notice scrolled to`);
+      }
+      await page.close();
+      assert.deepEqual(state.failures, [], where);
+      assert.equal(scrolled, 0, where);
+      assert.ok(within(bar, seen), `${where}: the bar ${JSON.stringify(bar)}`);
+      for (const [name, inside] of Object.entries(held)) {
+        const shown = inside.right > inside.left && within(inside, bar);
+        assert.ok(shown || (!whole && inside.top >= bar.top - 0.5),
+          `${where}: ${name} ${JSON.stringify(inside)} in the bar ${JSON.stringify(bar)}`);
+      }
+      assert.ok(whole || bar.bottom - bar.top <= height / 2 + 0.5, `${where}: the bar's height`);
+      assert.ok(within(picture, seen) && picture.bottom <= bar.top + 0.5,
+        `${where}: the picture ${JSON.stringify(picture)} over the bar ${JSON.stringify(bar)}`);
+      assert.ok(picture.bottom - picture.top >= Math.min(480, bar.top, (width * 3) / 4) - 1,
+        `${where}: the picture ${JSON.stringify(picture)} not fitted above the bar`);
+    }
+  }
+});
+
 test('at any density the picture\'s edges are on whole device pixels', async () => {
   for (const ratio of [1.25, 1.75, 2.5]) {
     let edges = null;
+    let room = null;  // the stage's height, above the bar
     const { page, state } = await open_page(`time=${TIME}`, {
       ratio,
       on_wait: async (page, n) => {
@@ -273,6 +366,7 @@ test('at any density the picture\'s edges are on whole device pixels', async () 
         });
         await pause(100);
         const stage = await (await page.$('#stage')).boundingBox();
+        room = stage.height;
         const shot = decode_png(Buffer.from(await page.screenshot({ type: 'png' })));
         const found = { white: [Infinity, Infinity, -1, -1], blended: 0 };
         for (let y = 0; y < Math.floor(stage.height * ratio); ++y) {
@@ -293,7 +387,7 @@ test('at any density the picture\'s edges are on whole device pixels', async () 
     while (!edges) await pause(20);
     await page.close();
     assert.deepEqual(state.failures, [], `${ratio}`);
-    const scale = Math.floor(Math.min((800 * ratio) / 640, ((600 - 58.8) * ratio) / 480));
+    const scale = Math.floor(Math.min((800 * ratio) / 640, (room * ratio) / 480));
     assert.deepEqual(edges, { width: 640 * scale, height: 480 * scale, blended: 0 }, `${ratio}`);
   }
 });
