@@ -43,7 +43,7 @@ double quiet_pass_ns(Platform& platform) {
   return std::chrono::duration<double, std::nano>(end - start).count() / passes;
 }
 
-// Shows kFrames frames, each with rows first to first + count - 1 changed.
+// Shows kFrames frames, each with rows first to first + count - 1 changed whole.
 double frame_ns(Platform& platform, int first, int count) {
   std::vector<std::uint8_t> picture(std::size_t{kPictureWidth} * kPictureHeight, 1);
   std::uint32_t revision = 0;
@@ -53,7 +53,11 @@ double frame_ns(Platform& platform, int first, int count) {
   show_page_frame(frame, source);
   const MonotonicTime start = platform.now();
   for (int i = 0; i < kFrames; ++i) {
-    for (int y = first; y < first + count; ++y) picture[std::size_t{kPictureWidth} * y + 17] ^= 1;
+    // Every column: the page puts only the changed columns of a row.
+    for (std::size_t at = std::size_t{kPictureWidth} * first;
+         at < std::size_t{kPictureWidth} * (first + count); ++at) {
+      picture[at] ^= 1;
+    }
     ++revision;
     show_page_frame(frame, source);
   }
