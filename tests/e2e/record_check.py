@@ -35,7 +35,7 @@ from harness.frozen_clock import frozen_clock_env, require_frozen_clock
 from harness.memory_picture import expected_picture
 from harness.piped_waits import ANSWERS, DRAWING_WAIT, RUNS, WAITS, give_answers
 from harness.processes import kill_if_running
-from harness.recording import check_recording, read_recording
+from harness.recording import check_recording, check_stopped_recording, read_recording
 from harness.x_session import start_x_server
 
 
@@ -79,13 +79,9 @@ def run(program, faketime, memory_picture, gif_picture, folder, scale, size, clo
     if ending != "full disk":
         check_recording(gif_picture, path, folder, label, pictures, pictures[-1][1])
         return
-    lines = errors.splitlines()
-    check(len(lines) == 1 and lines[0] == f"the recording to '{path}' stopped: File too large; "
-                                           "the frames before are kept",
-          f"{label}: one line says the recording stopped ({errors!r})")
-    # The drawing's burst is the frame that does not fit.
-    kept = [(count, picture) for count, picture in pictures if count < DRAWING_WAIT]
-    check_recording(gif_picture, path, folder, label, kept, kept[-1][1])
+    check_stopped_recording(gif_picture, path, folder, label, pictures, errors,
+                            f"the recording to '{path}' stopped: File too large; "
+                            "the frames before are kept")
 
 
 def file_limit(size):

@@ -8,6 +8,7 @@ import zlib
 
 from harness.checks import check
 from harness.picture import PALETTE
+from harness.piped_waits import DRAWING_WAIT
 
 
 def read_recording(gif_picture, path, folder):
@@ -58,3 +59,14 @@ def check_recording(gif_picture, path, folder, label, pictures, last_picture, he
     check(len(last) == len(last_picture) and wrong == 0,
           f"{label}: the last frame is the in-memory picture ({wrong} pixels differ)")
     return frames
+
+
+def check_stopped_recording(gif_picture, path, folder, label, pictures, said, line):
+    """A recording that a failed write stopped: standard error holds line
+    alone, and the file, whole, every picture shown before the drawing's
+    burst (the frame that did not fit)."""
+    lines = said.splitlines()
+    check(len(lines) == 1 and lines[0] == line,
+          f"{label}: one line says the recording stopped ({said!r})")
+    kept = [(count, picture) for count, picture in pictures if count < DRAWING_WAIT]
+    return check_recording(gif_picture, path, folder, label, kept, kept[-1][1])

@@ -32,7 +32,7 @@ from harness.checks import check, finish
 from harness.memory_picture import expected_picture
 from harness.piped_waits import ANSWERS, DRAWING_WAIT, RUNS, WAITS, give_answers
 from harness.processes import kill_if_running
-from harness.recording import check_recording
+from harness.recording import check_recording, check_stopped_recording
 from harness.wine import WINE_RUNNER, WineSession, require_wine
 
 
@@ -86,14 +86,10 @@ def run(program, memory_picture, gif_picture, folder, ending, preexec=None):
         check_recording(gif_picture, path, folder, label, pictures, pictures[-1][1],
                         held=ending != "killed")
         return
-    lines = said.splitlines()
     # Wine tells a write past the file-size limit as ERROR_GEN_FAILURE.
-    check(len(lines) == 1 and lines[0] == f"the recording to {quoted(path)} stopped: "
-                                           "General failure; the frames before are kept",
-          f"{label}: one line says the recording stopped ({said!r})")
-    # The drawing's burst is the frame that does not fit.
-    kept = [(count, picture) for count, picture in pictures if count < DRAWING_WAIT]
-    check_recording(gif_picture, path, folder, label, kept, kept[-1][1])
+    check_stopped_recording(gif_picture, path, folder, label, pictures, said,
+                            f"the recording to {quoted(path)} stopped: "
+                            "General failure; the frames before are kept")
 
 
 def no_display(program, folder):

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/gif/record_name.h"
+
 namespace quombel {
 
 namespace {
@@ -143,10 +145,7 @@ bool end_with(void* place, long long offset, const std::uint8_t* data, std::size
 // Opens the file for path as open_record_file does.
 bool open_target(RecordFile& file, const std::string& path, std::string& reason) {
   file = RecordFile{};
-  if (path == "-") {
-    reason = "standard output carries the program's text; ./- names a file called -";
-    return false;
-  }
+  if (!record_name_allowed(path, reason)) return false;
   file.target = followed(path);
   struct stat existing {};
   const bool exists = stat(file.target.c_str(), &existing) == 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "platform/gif/record_name.h"
+
 namespace quombel {
 
 namespace {
@@ -113,10 +115,7 @@ GifSink record_file_sink(Win32RecordFile& file) {
 
 bool open_record_file(Win32RecordFile& file, const std::string& path, std::string& reason) {
   file = Win32RecordFile{};
-  if (path == "-") {
-    reason = "standard output carries the program's text; ./- names a file called -";
-    return false;
-  }
+  if (!record_name_allowed(path, reason)) return false;
   file.target = wide_of(path);
   // Opened as it is, to see what it is: a file that may not be written is not replaced either.
   const HANDLE existing = create(file.target, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
