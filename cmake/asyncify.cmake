@@ -16,7 +16,16 @@ set(QUOMBEL_NEVER_SLEEPS
     # strtod reads its text through one (__shgetc).
     fwrite __fwritex
     # The C++ runtime's type information, for dynamic_cast.
-    "_ZNK10__cxxabiv1*")
+    "_ZNK10__cxxabiv1*"
+    # The seam's clocks and its look at the window's close (every
+    # platform's now, the runtime's read_clock, outside_request,
+    # close_requested), and what the runtime does after a sleep: taking in
+    # the keys the page has seen. Each forwards through a pointer and runs
+    # many times a pass; made able to sleep, they and the page's frame
+    # (show_frame, which reads the clock as it shows the picture) ran at a
+    # fraction of their speed.
+    "*3nowEv" "*read_clock*" "*outside_request*" "*close_requested*" "*take_what_woke*"
+    "*gather_input*" "*show_frame*")
 
 # A program made able to sleep: target's .wasm through asyncify into out,
 # optimised before and after. The functions named after NEVER_SLEEPS

@@ -172,6 +172,8 @@ export async function run_program(module, page) {
   let record = 0;
   let rewinding = false;
   let pending = null;
+  let picture = null;
+  let picture_at = 0;
   const memory = () => new Uint8Array(instance.exports.memory.buffer);
   const context = page.canvas.getContext('2d');
   const text_of = (pointer, size) => memory().slice(pointer, pointer + size);
@@ -211,10 +213,15 @@ export async function run_program(module, page) {
           Math.floor(time.getMilliseconds() / 10)];
         new Int32Array(instance.exports.memory.buffer, pointer, 4).set(fields);
       },
+      // One ImageData over the program's picture, made again only when its
+      // memory has grown (the old buffer is then gone) or the picture moved.
       show_rect: (pointer, x, y, width, height) => {
-        const pixels = new Uint8ClampedArray(instance.exports.memory.buffer, pointer,
-          width * 4 * height);
-        context.putImageData(new ImageData(pixels, width, height), x, y);
+        const buffer = instance.exports.memory.buffer;
+        if (picture?.data.buffer !== buffer || picture_at !== pointer) {
+          picture = new ImageData(new Uint8ClampedArray(buffer, pointer, 640 * 480 * 4), 640, 480);
+          picture_at = pointer;
+        }
+        context.putImageData(picture, 0, 0, x, y, width, height);
       },
       sleep: (milliseconds, kind, at) => {
         if (rewinding) {

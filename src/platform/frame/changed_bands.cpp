@@ -39,8 +39,9 @@ int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, Changed
     const std::size_t offset = static_cast<std::size_t>(y) * kPictureWidth;
     const std::uint8_t* row = picture + offset;
     std::uint8_t* copy = shown + offset;
+    // Most rows are as they were: the whole row compared at once first.
+    if (same_row(row, copy)) continue;
     const int left = first_difference(row, copy);
-    if (left == kPictureWidth) continue;
     const int right = last_difference(row, copy) + 1;
     std::memcpy(copy, row, kPictureWidth);
     ScreenRect& band = bands[taken > 0 ? taken - 1 : 0];

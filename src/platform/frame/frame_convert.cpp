@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUOMBEL_TABLE_SHUFFLE 1
-#endif
+#include "platform/frame/byte_shuffles.h"
 
 namespace quombel {
 
@@ -27,43 +24,39 @@ void convert_row_plain(const std::uint8_t* attributes, int count, const FramePal
 // Sixteen attributes at a time: each byte of the 32-bit pixels is looked up
 // in its own 16-byte table by one byte shuffle, and the four byte planes are
 // interleaved into pixels. Factor 2 doubles each pixel on the way out.
-__attribute__((target("ssse3"))) void convert_row_shuffled(const std::uint8_t* attributes,
-                                                           int count, const FramePalette& palette,
-                                                           int scale, std::uint32_t* out) {
-  alignas(16) std::uint8_t planes[4][16];
+QUOMBEL_SHUFFLE_TARGET void convert_row_shuffled(const std::uint8_t* attributes, int count,
+                                                 const FramePalette& palette, int scale,
+                                                 std::uint32_t* out) {
+  std::uint8_t planes[4][16];
   for (int colour = 0; colour < 16; ++colour) {
     for (int byte = 0; byte < 4; ++byte) {
       planes[byte][colour] = static_cast<std::uint8_t>(palette[colour] >> (8 * byte));
     }
   }
-  const __m128i plane0 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[0]));
-  const __m128i plane1 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[1]));
-  const __m128i plane2 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]));
-  const __m128i plane3 = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[3]));
-  const __m128i low_bits = _mm_set1_epi8(0x0F);
+  const Bytes plane0 = load_bytes(planes[0]);
+  const Bytes plane1 = load_bytes(planes[1]);
+  const Bytes plane2 = load_bytes(planes[2]);
+  const Bytes plane3 = load_bytes(planes[3]);
   int x = 0;
   for (; x + 16 <= count; x += 16) {
-    const __m128i index =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(attributes + x)), low_bits);
-    const __m128i byte0 = _mm_shuffle_epi8(plane0, index);
-    const __m128i byte1 = _mm_shuffle_epi8(plane1, index);
-    const __m128i byte2 = _mm_shuffle_epi8(plane2, index);
-    const __m128i byte3 = _mm_shuffle_epi8(plane3, index);
-    const __m128i low01 = _mm_unpacklo_epi8(byte0, byte1);
-    const __m128i high01 = _mm_unpackhi_epi8(byte0, byte1);
-    const __m128i low23 = _mm_unpacklo_epi8(byte2, byte3);
-    const __m128i high23 = _mm_unpackhi_epi8(byte2, byte3);
-    const __m128i pixels[4] = {_mm_unpacklo_epi16(low01, low23), _mm_unpackhi_epi16(low01, low23),
-                               _mm_unpacklo_epi16(high01, high23),
-                               _mm_unpackhi_epi16(high01, high23)};
-    auto* to = reinterpret_cast<__m128i*>(out);
+    const Bytes index = low_nibbles(load_bytes(attributes + x));
+    const Bytes byte0 = look_up(plane0, index);
+    const Bytes byte1 = look_up(plane1, index);
+    const Bytes byte2 = look_up(plane2, index);
+    const Bytes byte3 = look_up(plane3, index);
+    const Bytes low01 = low_bytes(byte0, byte1);
+    const Bytes high01 = high_bytes(byte0, byte1);
+    const Bytes low23 = low_bytes(byte2, byte3);
+    const Bytes high23 = high_bytes(byte2, byte3);
+    const Bytes pixels[4] = {low_pairs(low01, low23), high_pairs(low01, low23),
+                             low_pairs(high01, high23), high_pairs(high01, high23)};
     if (scale == 1) {
-      for (int i = 0; i < 4; ++i) _mm_storeu_si128(to + i, pixels[i]);
+      for (int i = 0; i < 4; ++i) store_bytes(out + 4 * i, pixels[i]);
       out += 16;
     } else {
       for (int i = 0; i < 4; ++i) {
-        _mm_storeu_si128(to + 2 * i, _mm_unpacklo_epi32(pixels[i], pixels[i]));
-        _mm_storeu_si128(to + 2 * i + 1, _mm_unpackhi_epi32(pixels[i], pixels[i]));
+        store_bytes(out + 8 * i, low_words(pixels[i], pixels[i]));
+        store_bytes(out + 8 * i + 4, high_words(pixels[i], pixels[i]));
       }
       out += 32;
     }
@@ -77,7 +70,7 @@ __attribute__((target("ssse3"))) void convert_row_shuffled(const std::uint8_t* a
 void convert_row(const std::uint8_t* attributes, int count, const FramePalette& palette, int scale,
                  std::uint32_t* out) {
 #ifdef QUOMBEL_TABLE_SHUFFLE
-  if (scale <= 2 && __builtin_cpu_supports("ssse3")) {
+  if (scale <= 2 && shuffles_at_hand()) {
     convert_row_shuffled(attributes, count, palette, scale, out);
     return;
   }
@@ -85,9 +78,7 @@ void convert_row(const std::uint8_t* attributes, int count, const FramePalette& 
   convert_row_plain(attributes, count, palette, scale, out);
 }
 
-namespace {
-
-// Whether two rows of attributes are the same. WebAssembly's C library has a
+// WebAssembly's C library has a
 // memcmp of one byte at a time; there their words are compared all together,
 // which the compiler makes vector instructions of. Elsewhere memcmp is faster.
 bool same_row(const std::uint8_t* a, const std::uint8_t* b) {
@@ -105,8 +96,6 @@ bool same_row(const std::uint8_t* a, const std::uint8_t* b) {
   return std::memcmp(a, b, kPictureWidth) == 0;
 #endif
 }
-
-}  // namespace
 
 int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands) {
   static_assert(kPictureWidth % 8 == 0, "a row is whole words");

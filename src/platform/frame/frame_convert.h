@@ -19,6 +19,9 @@ using FramePalette = std::array<std::uint32_t, 16>;
 void convert_row(const std::uint8_t* attributes, int count, const FramePalette& palette, int scale,
                  std::uint32_t* out);
 
+// Whether two rows of the picture (640 attributes each) are the same.
+bool same_row(const std::uint8_t* a, const std::uint8_t* b);
+
 // Rows first to first + count - 1 of the picture.
 struct RowBand {
   int first = 0;

@@ -23,12 +23,11 @@ void show_page_frame(PageFrame& frame, const DisplaySource& source) {
   const int count = take_changed_bands(source.attributes, frame.shown.data(), bands);
   for (int i = 0; i < count; ++i) {
     const ScreenRect band = bands[static_cast<std::size_t>(i)];
-    std::uint32_t* out = frame.pixels.data();
-    for (int row = 0; row < band.height; ++row) {
-      convert_row(source.attributes + std::size_t{kPictureWidth} * (band.y + row) + band.x,
-                  band.width, frame.palette, 1, out + std::size_t{1} * band.width * row);
+    for (int row = band.y; row < band.y + band.height; ++row) {
+      const std::size_t at = std::size_t{kPictureWidth} * row + band.x;
+      convert_row(source.attributes + at, band.width, frame.palette, 1, frame.pixels.data() + at);
     }
-    page_show_rect(out, band.x, band.y, band.width, band.height);
+    page_show_rect(frame.pixels.data(), band.x, band.y, band.width, band.height);
   }
 }
 

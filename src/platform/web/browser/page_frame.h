@@ -14,7 +14,7 @@ namespace quombel {
 struct PageFrame {
   FramePalette palette{};
   std::vector<std::uint8_t> shown;              // the attributes on the canvas
-  std::vector<std::uint32_t> pixels;            // the rectangle being put there
+  std::vector<std::uint32_t> pixels;            // the picture as RGBA, where it changed
   std::optional<std::uint32_t> shown_revision;  // none before the first frame
 };
 

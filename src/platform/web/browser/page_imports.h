@@ -44,10 +44,10 @@ QUOMBEL_PAGE_IMPORT("held") std::int32_t page_held();
 QUOMBEL_PAGE_IMPORT("now") double page_now();
 QUOMBEL_PAGE_IMPORT("time_of_day") void page_time_of_day(std::int32_t* fields);
 
-// Puts height rows of width RGBA pixels, one after another from pixels, on
-// the canvas with their first at (x, y).
+// Puts the rectangle at (x, y), width by height, of the picture's RGBA
+// pixels (640 x 480, row after row, at frame) on the canvas at its place.
 QUOMBEL_PAGE_IMPORT("show_rect")
-void page_show_rect(const std::uint32_t* pixels, std::int32_t x, std::int32_t y, std::int32_t width,
+void page_show_rect(const std::uint32_t* frame, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height);
 
 // How the program sleeps: a frame's yield to the page, a pause, or a wait
