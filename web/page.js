@@ -2,8 +2,9 @@
 // that fits (in device pixels, centred on black), the keys typed anywhere in
 // the page, full screen, the bell, the message line, the link to the run.
 
-import { HEIGHT, KeyQueue, WIDTH, again_address, fetch_font, is_saver, listen_for_keys,
-  listen_for_typing, message_line, picture_place, rows_to_tell, run_program } from './quombel.js';
+import { program_thread } from './program_thread.js';
+import { HEIGHT, WIDTH, again_address, fetch_font, is_saver, listen_for_keys, listen_for_typing,
+  message_line, picture_place, rows_to_tell } from './quombel.js';
 import { save_gif_control } from './save_gif.js';
 
 const canvas = document.getElementById('screen');
@@ -15,7 +16,9 @@ const text = document.getElementById('text');
 const typing = document.getElementById('typing');
 const fragment = location.hash.slice(1);
 const saver = is_saver(fragment);
-const keys = new KeyQueue();
+// The program runs in a thread of its own, which keeps the keys typed.
+const program = program_thread();
+const keys = program.keys;
 // In screen-saver mode the program reads no keys: none is kept.
 if (saver) keys.close();
 let audio = null;
@@ -65,19 +68,6 @@ function ring_bell() {
   tone.connect(volume).connect(audio.destination);
   tone.start(start);
   tone.stop(start + 0.1);
-}
-
-// A promise of the page's being seen again while it is hidden, else nothing.
-function seen() {
-  if (!document.hidden) return null;
-  return new Promise((resolve) => {
-    const look = () => {
-      if (document.hidden) return;
-      document.removeEventListener('visibilitychange', look);
-      resolve();
-    };
-    document.addEventListener('visibilitychange', look);
-  });
 }
 
 // The picture's rows of text, one element a row, kept as the program waits
@@ -175,11 +165,9 @@ let errors = '';
 try {
   const [module, font] = await Promise.all([
     WebAssembly.compileStreaming(fetch('quombel.wasm')), fetch_font()]);
-  status = await run_program(module, {
+  status = await program.run(module, font, canvas, {
     address: fragment,
-    font,
-    canvas,
-    keys,
+    saver,
     output: (stream, text) => {
       if (stream !== 2) return;
       errors += text;
@@ -191,11 +179,12 @@ try {
       replay.hidden = false;
     },
     bell: ring_bell,
-    seen,
     text: tell_rows,
     calm: matchMedia('(prefers-reduced-motion: reduce)').matches,
     recorder: gif.recorder,
     recorded: gif.recorded,
+    // The page's tests hold the run at each of its waits.
+    at_wait: window.quombel_at_wait,
   });
 } catch (error) {
   errors += `quombel stopped: ${error.message}\n`;

@@ -147,31 +147,35 @@ class ProgramEnd {
 }
 
 // A turn of the page's event loop without a timer's clamping, through one
-// channel for every turn (each channel is a listener the page keeps).
+// channel for every turn (each channel is a listener the page keeps); then
+// then is called.
 let turns = null;
-function yield_to_page() {
+function yield_to_page(then) {
   if (!turns) {
     turns = { channel: new MessageChannel(), waiting: [] };
     turns.channel.port1.onmessage = () => turns.waiting.shift()();
   }
-  return new Promise((resolve) => {
-    turns.waiting.push(resolve);
-    turns.channel.port2.postMessage(0);
-  });
+  turns.waiting.push(then);
+  turns.channel.port2.postMessage(0);
 }
 
 // Runs the program once. page: { address, font: { font } or { fault } (see
-// fetch_font), canvas, keys: a KeyQueue, output(stream, text),
-// replay(fragment), bell(), seen(): a promise of the page's being seen, or
-// nothing when it is; text(rows): the rows of text the picture shows, as it
-// waits for the user; calm: fewer frames, for less motion; recorder(record):
-// given the program's record(on, limit) for Save GIF, recorded(bytes, full):
-// a recording it hands over (web/save_gif.js) }. Answers the exit status.
+// fetch_font), canvas (an element's or an OffscreenCanvas), keys: a
+// KeyQueue, output(stream, text), replay(fragment), bell(), seen(): a
+// promise of the page's being seen, or nothing when it is; text(rows): the
+// rows of text the picture shows, as it waits for the user; calm: fewer
+// frames, for less motion; recorder(record): given the program's
+// record(on, limit) for Save GIF, recorded(bytes, full): a recording it hands
+// over (web/save_gif.js); at_wait(kind), where someone holds the run at each
+// of its waits until the promise it answers is kept, as the page's tests
+// do }. Answers the exit status.
 export async function run_program(module, page) {
   let instance = null;
   let record = 0;
   let rewinding = false;
-  let pending = null;
+  let asleep = null;
+  let finish = null;
+  let fail = null;
   let picture = null;
   let picture_at = 0;
   const memory = () => new Uint8Array(instance.exports.memory.buffer);
@@ -180,17 +184,28 @@ export async function run_program(module, page) {
   const address = new TextEncoder().encode(page.address);
   const streams = [new TextDecoder(), new TextDecoder()];
 
-  const sleep = async (milliseconds, kind) => {
-    if (kind !== FRAME_YIELD && !(kind & GOES_ON) && globalThis.quombel_at_wait) {
-      await globalThis.quombel_at_wait(kind);
-    }
-    // The run rests while nobody can see it, and goes on where it was.
+  // Lets the page run for the sleep the program asked, then calls wake.
+  const rest = (milliseconds, kind, wake) => {
+    if (kind === FRAME_YIELD && milliseconds <= 0) yield_to_page(wake);
+    else page.keys.after(milliseconds, (kind & KEY_WAIT) !== 0, wake);
+  };
+  // A sleep with nothing to wait for first (no test holding the run at its
+  // waits, the page seen) goes straight to its timer or key, without a
+  // promise: the drawing sleeps some 25 times a second.
+  const sleep = (milliseconds, kind, wake) => {
+    const held = kind !== FRAME_YIELD && !(kind & GOES_ON) && page.at_wait;
     const seen = page.seen?.();
-    if (seen) await seen;
-    if (kind === FRAME_YIELD) {
-      return milliseconds > 0 ? page.keys.sleep(milliseconds, false) : yield_to_page();
+    if (!held && !seen) {
+      rest(milliseconds, kind, wake);
+      return;
     }
-    return page.keys.sleep(milliseconds, (kind & KEY_WAIT) !== 0);
+    (async () => {
+      if (held) await page.at_wait(kind);
+      // The run rests while nobody can see it, and goes on where it was.
+      const hidden = seen ?? page.seen?.();
+      if (hidden) await hidden;
+      rest(milliseconds, kind, wake);
+    })().catch(fail);
   };
 
   const imports = {
@@ -205,7 +220,7 @@ export async function run_program(module, page) {
         return fault.length;
       },
       calm: () => (page.calm ? 1 : 0),
-      held: () => (globalThis.quombel_at_wait ? 1 : 0),
+      held: () => (page.at_wait ? 1 : 0),
       now: () => performance.now(),
       time_of_day: (pointer) => {
         const time = new Date();
@@ -231,7 +246,7 @@ export async function run_program(module, page) {
         }
         record = at;
         new Uint32Array(instance.exports.memory.buffer, at, 2).set([at + 8, at + 8 + SAVED_STACK]);
-        pending = sleep(milliseconds, kind);
+        asleep = { milliseconds, kind };
         instance.exports.asyncify_start_unwind(at);
       },
       take_key: (pointer, capacity) => {
@@ -269,18 +284,28 @@ export async function run_program(module, page) {
     }
   }
   instance = await WebAssembly.instantiate(module, imports);
-  for (;;) {
+  // Runs the program until it sleeps or ends; it wakes where it slept.
+  const run = () => {
     try {
       instance.exports._start();
     } catch (end) {
-      if (end instanceof ProgramEnd) return end.status;
-      throw end;
+      if (end instanceof ProgramEnd) finish(end.status);
+      else fail(end);
+      return;
     }
     instance.exports.asyncify_stop_unwind();
-    await pending;
+    sleep(asleep.milliseconds, asleep.kind, wake);
+  };
+  const wake = () => {
     rewinding = true;
     instance.exports.asyncify_start_rewind(record);
-  }
+    run();
+  };
+  return new Promise((resolve, reject) => {
+    finish = resolve;
+    fail = reject;
+    run();
+  });
 }
 
 // The page's key downs, queued for the program, and the sleeps they end;
@@ -309,18 +334,30 @@ export class KeyQueue {
 
   // Sleeps for milliseconds (forever when negative), or until a key when wake_on_key.
   sleep(milliseconds, wake_on_key) {
-    return new Promise((resolve) => {
-      let timer = null;
-      const done = () => {
+    return new Promise((resolve) => this.after(milliseconds, wake_on_key, resolve));
+  }
+
+  // The same, calling then at its end: after the script that ends it has
+  // run, when a key does (every key of one event is queued first).
+  after(milliseconds, wake_on_key, then) {
+    if (wake_on_key && this.queue.length) {
+      queueMicrotask(then);
+      return;
+    }
+    let timer = null;
+    const done = () => {
+      this.wake = null;
+      then();
+    };
+    // In whole milliseconds, as the browser takes them: not one too few.
+    if (milliseconds >= 0) timer = setTimeout(done, Math.ceil(milliseconds));
+    if (wake_on_key) {
+      this.wake = () => {
         clearTimeout(timer);
         this.wake = null;
-        resolve();
+        queueMicrotask(then);
       };
-      if (wake_on_key && this.queue.length) return done();
-      // In whole milliseconds, as the browser takes them: not one too few.
-      if (milliseconds >= 0) timer = setTimeout(done, Math.ceil(milliseconds));
-      if (wake_on_key) this.wake = done;
-    });
+    }
   }
 }
 

@@ -4,8 +4,8 @@
 // the one that runs; only when the network fails is the kept one used.
 
 const KEPT = 'quombel';
-const FILES = ['./', 'index.html', 'page.js', 'quombel.js', 'save_gif.js', 'quombel.wasm',
-  'default8x16.psf.gz', 'quombel.webmanifest', 'quombel.svg'];
+const FILES = ['./', 'index.html', 'page.js', 'program_thread.js', 'program.js', 'quombel.js',
+  'save_gif.js', 'quombel.wasm', 'default8x16.psf.gz', 'quombel.webmanifest', 'quombel.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(KEPT).then((kept) => kept.addAll(FILES)).then(() =>

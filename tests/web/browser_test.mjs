@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { count_frames } from './harness.mjs';
+import { frames_shown } from './harness.mjs';
 import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures,
   open_page, shown_pixels, start_pages, stop_pages, type, world } from './pages.mjs';
 
@@ -295,7 +295,6 @@ test('a page whose program cannot be fetched says so', async () => {
 
 test('drawing flat out, the page shows at most about 60 frames a second and takes keys', async () => {
   const page = await world.browser.newPage();
-  await count_frames(page);
   let at_closing_screen = null;
   const closing = new Promise((resolve) => {
     at_closing_screen = resolve;
@@ -306,10 +305,10 @@ test('drawing flat out, the page shows at most about 60 frames a second and take
   });
   // Speed 0: no wait at all until a key ends the drawing.
   await page.goto(`${world.site.address}#answers=3,0,0,0&time=${TIME}`);
-  await page.waitForFunction(() => window.frames_shown > 0);
-  const before = await page.evaluate(() => [window.frames_shown, performance.now()]);
+  while ((await frames_shown(page)) === 0) await new Promise((resolve) => setTimeout(resolve, 20));
+  const before = [await frames_shown(page), await page.evaluate(() => performance.now())];
   await new Promise((resolve) => setTimeout(resolve, 2000));
-  const after = await page.evaluate(() => [window.frames_shown, performance.now()]);
+  const after = [await frames_shown(page), await page.evaluate(() => performance.now())];
   const rate = ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
   await page.keyboard.press('q');
   await closing;

@@ -100,6 +100,14 @@ function said(page) {
     said: document.getElementById('gif_said').textContent }));
 }
 
+// What the page says of a recording once the program has handed it over
+// (from its own thread, a moment after the press that ended it).
+async function said_once_saved(page) {
+  await page.waitForFunction(() =>
+    !document.getElementById('gif_said').textContent.startsWith('Recording'));
+  return said(page);
+}
+
 test('Save GIF records from its press to the next, named after the run\'s link: its first and ' +
   'last frames are the in-memory pictures, its delays the time between', async () => {
   // Pressed at wait 2, again at wait 8; 'q' ends the drawing, a key the closing screen.
@@ -107,9 +115,15 @@ test('Save GIF records from its press to the next, named after the run\'s link: 
   const folder = download_folder();
   const words = [];
   const { page, state } = await open_saving(ADDRESS, folder, async (page, n) => {
+    // The page shows a frame at most every 16.7 ms, and a GIF joins a frame
+    // shown within 20 ms of the last to it: held a moment at waits 1 and 2,
+    // the run shows wait 2's picture there, and its next frame comes after
+    // the first is kept.
+    if (n === 1) await pause(20);
     if (n === 2 || n === 8) {
       await page.click('#gif');
-      words.push(await said(page));
+      words.push(await (n === 2 ? said(page) : said_once_saved(page)));
+      if (n === 2) await pause(30);
     }
     if (n === 9) await type(page, 'q');
     if (n > 9) await type(page, 'x');

@@ -124,21 +124,50 @@ export function decode_png(png) {
   return { width, height, rgba };
 }
 
-// The frames the page shows, counted in window.frames_shown: the puts of one
-// turn of the page's event loop are one.
-export async function count_frames(page) {
-  await page.evaluateOnNewDocument(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    window.frames_shown = 0;
+// The program's own thread (web/program.js), once the page has started it.
+export async function program_thread(page) {
+  for (;;) {
+    const worker = page.workers().find((thread) => thread.url().endsWith('/program.js'));
+    if (worker) return worker;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+// Counts the frames put on a canvas in this thread in self.frames_shown: the
+// puts of one turn of its event loop are one.
+function count_puts() {
+  if (self.frames_shown !== undefined) return;
+  self.frames_shown = 0;
+  for (const context of [self.CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D]) {
+    if (!context) continue;
+    const put = context.prototype.putImageData;
     let turn = null;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    context.prototype.putImageData = function (...args) {
       if (!turn) {
-        window.frames_shown += 1;
+        self.frames_shown += 1;
         turn = setTimeout(() => {
           turn = null;
         }, 0);
       }
       return put.apply(this, args);
     };
-  });
+  }
+}
+
+// Frames are counted from the page's start where it puts them itself (a
+// bare page's canvas); see frames_shown.
+export async function count_frames(page) {
+  await page.evaluateOnNewDocument(count_puts);
+}
+
+// The frames shown so far: the page's own (after count_frames) and its
+// program's thread's, there from the first call on.
+export async function frames_shown(page) {
+  let frames = await page.evaluate(() => self.frames_shown ?? 0);
+  const worker = page.workers().find((thread) => thread.url().endsWith('/program.js'));
+  if (worker) {
+    await worker.evaluate(count_puts);
+    frames += await worker.evaluate(() => self.frames_shown);
+  }
+  return frames;
 }

@@ -56,7 +56,7 @@ test('the page installs, starts with no network after one visit, and takes a new
     assert.deepEqual(state.failures, []);
     assert.deepEqual(installabilityErrors, []);
     assert.equal(url, `${site.address}quombel.webmanifest`);
-    assert.equal(kept, 9, 'the files the worker keeps');
+    assert.equal(kept, 11, 'the files the worker keeps');
     assert.equal(title_online, 'quombel, a new build');
     assert.equal(title_offline, 'quombel, a new build');
     assert.equal(state.waits, 3, 'the page did not start with no network');

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { count_frames, decode_png, serve_with } from './harness.mjs';
+import { decode_png, frames_shown, program_thread, serve_with } from './harness.mjs';
 import { canvas_pixels, difference, ended, hear_sounds, listen, memory_pictures, open_page,
   pause, start_pages, stop_pages, type, world } from './pages.mjs';
 
@@ -199,17 +199,9 @@ test('keys the program will not read are not kept', async () => {
 test('a page nobody sees rests, and goes on when seen; its listeners stay as many', async () => {
   let quitting = false;
   const { page, state } = await open_page(`answers=3,0,0,0&time=${TIME}`, {
-    prepare: (page) => page.evaluateOnNewDocument(() => {
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      window.puts = 0;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.puts += 1;
-        return put.apply(this, args);
-      };
-    }),
     on_wait: (page) => (quitting ? type(page, 'x') : null),
   });
-  const puts = () => page.evaluate(() => window.puts);
+  const puts = () => frames_shown(page);
   const client = await page.createCDPSession();
   const listeners = async () => (await client.send('Memory.getDOMCounters')).jsEventListeners;
   // Drawing flat out at speed 0.
@@ -359,8 +351,8 @@ test('at any density the picture\'s edges are on whole device pixels', async () 
         if (n !== 1) return;
         // The picture all white: a row or column that falls between device
         // pixels is blended with the black around it.
-        await page.evaluate(() => {
-          const context = document.getElementById('screen').getContext('2d');
+        await (await program_thread(page)).evaluate(() => {
+          const context = self.quombel_canvas.getContext('2d');
           context.fillStyle = '#fff';
           context.fillRect(0, 0, 640, 480);
         });
@@ -407,20 +399,22 @@ test('Alt+Enter held down switches full screen once, as on the desktop', async (
 
 test('at speed 1000 the page lets the browser run about once a frame, at the same pace', async () => {
   const page = await world.browser.newPage();
-  await count_frames(page);
-  await page.evaluateOnNewDocument(() => {
-    const timer = window.setTimeout;
-    window.timers = 0;
-    // The page's timed sleeps; count_frames's own turns take none.
-    window.setTimeout = (...args) => {
-      if (args[1] > 0) window.timers += 1;
+  // Not held at its waits: the page as its users have it.
+  await page.goto(`${world.site.address}#answers=3,0,1000,0&time=${TIME}`);
+  const thread = await program_thread(page);
+  await thread.evaluate(() => {
+    const timer = self.setTimeout;
+    self.timers = 0;
+    // The program's timed sleeps; the frames' count's own turns take none.
+    self.setTimeout = (...args) => {
+      if (args[1] > 0) self.timers += 1;
       return timer(...args);
     };
   });
-  // Not held at its waits: the page as its users have it.
-  await page.goto(`${world.site.address}#answers=3,0,1000,0&time=${TIME}`);
-  await page.waitForFunction(() => window.frames_shown > 0);
-  const count = () => page.evaluate(() => [window.frames_shown, window.timers, performance.now()]);
+  while ((await frames_shown(page)) === 0) await pause(20);
+  const count = async () =>
+    [await frames_shown(page), await thread.evaluate(() => self.timers),
+      await page.evaluate(() => performance.now())];
   const before = await count();
   await pause(3000);
   const after = await count();

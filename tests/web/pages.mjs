@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { decode_png, launch, serve } from './harness.mjs';
+import { decode_png, launch, program_thread, serve } from './harness.mjs';
 
 const HERE = path.dirname(new URL(import.meta.url).pathname);
 export const PALETTE = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
@@ -60,11 +60,10 @@ export function difference(rgba, width, attributes, scale) {
   return null;
 }
 
-// The canvas's own pixels.
+// The canvas's own pixels, read where the program draws them.
 export async function canvas_pixels(page) {
-  const base64 = await page.evaluate(() => {
-    const data = document.getElementById('screen').getContext('2d')
-      .getImageData(0, 0, 640, 480).data;
+  const base64 = await (await program_thread(page)).evaluate(() => {
+    const data = self.quombel_canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
     let text = '';
     for (let i = 0; i < data.length; i += 8192) {
       text += String.fromCharCode(...data.subarray(i, i + 8192));
@@ -93,14 +92,16 @@ export async function open_page(address, { width = 800, height = 600, ratio = 1,
   await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch,
     isMobile: touch });
   await prepare(page);
+  // waits: those the run was held at and let go on from, on_wait done.
   const state = { waits: 0, failures: [] };
   await page.exposeFunction('quombel_test_wait', async () => {
-    state.waits += 1;
+    const n = state.waits + 1;
     try {
-      await on_wait(page, state.waits);
+      await on_wait(page, n);
     } catch (error) {
-      state.failures.push(`wait ${state.waits}: ${error.message}`);
+      state.failures.push(`wait ${n}: ${error.message}`);
     }
+    state.waits = n;
   });
   await page.evaluateOnNewDocument(() => {
     window.quombel_at_wait = () => window.quombel_test_wait();

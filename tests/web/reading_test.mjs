@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { count_frames } from './harness.mjs';
+import { frames_shown } from './harness.mjs';
 import { ended, open_page, pause, start_pages, stop_pages, type } from './pages.mjs';
 
 const TIME = '10:42:07';
@@ -100,19 +100,17 @@ test('where less motion is asked the drawing shows two frames a second, the ques
   async () => {
     let asked = null;
     const { page, state } = await open_page(`answers=3,0,0,0&time=${TIME}`, {
-      prepare: async (page) => {
-        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-        await count_frames(page);
-      },
+      prepare: (page) =>
+        page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
       on_wait: async (page) => {
         asked ??= await text_rows(page);
         return type(page, 'x');
       },
     });
-    await page.waitForFunction(() => window.frames_shown > 0);
-    const before = await page.evaluate(() => [window.frames_shown, performance.now()]);
+    while ((await frames_shown(page)) === 0) await pause(20);
+    const before = [await frames_shown(page), await page.evaluate(() => performance.now())];
     await pause(3000);
-    const after = await page.evaluate(() => [window.frames_shown, performance.now()]);
+    const after = [await frames_shown(page), await page.evaluate(() => performance.now())];
     await page.keyboard.press('q');
     const end = await ended(page);
     await page.close();
