@@ -146,9 +146,9 @@ class ProgramEnd {
   }
 }
 
-// A turn of the page's event loop without a timer's clamping, through one
-// channel for every turn (each channel is a listener the page keeps); then
-// then is called.
+// A turn of the event loop without a timer's clamping, through one channel
+// for every turn (each channel is a listener kept), after which then is
+// called.
 let turns = null;
 function yield_to_page(then) {
   if (!turns) {
@@ -233,7 +233,8 @@ export async function run_program(module, page) {
       show_rect: (pointer, x, y, width, height) => {
         const buffer = instance.exports.memory.buffer;
         if (picture?.data.buffer !== buffer || picture_at !== pointer) {
-          picture = new ImageData(new Uint8ClampedArray(buffer, pointer, 640 * 480 * 4), 640, 480);
+          picture = new ImageData(new Uint8ClampedArray(buffer, pointer, WIDTH * HEIGHT * 4), WIDTH,
+            HEIGHT);
           picture_at = pointer;
         }
         context.putImageData(picture, 0, 0, x, y, width, height);
