@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "platform/frame/frame_convert.h"
+#include "services/screen/picture.h"
 
 namespace quombel {
 namespace {
@@ -68,30 +72,41 @@ void BM_FullFrame_BaselineMemcpy(benchmark::State& state) {
 BENCHMARK(BM_FullFrame_BaselineMemcpy)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // What a frame costs when nothing changed: the rows compared with the copy
-// last shown.
+// last shown, none of them stamped since, as the program finds them.
 void BM_FindChangedRows_NoneChanged(benchmark::State& state) {
   const std::vector<std::uint8_t> picture = random_picture();
   std::vector<std::uint8_t> shown = picture;
+  const std::array<std::uint32_t, kPictureHeight> stamps{};
+  SeenRows seen;
+  seen.known = true;
   RowBands bands{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(take_changed_rows(picture.data(), shown.data(), bands));
+    benchmark::DoNotOptimize(
+        take_changed_rows(picture.data(), shown.data(), bands, {stamps.data(), &seen}));
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_FindChangedRows_NoneChanged)->Unit(benchmark::kMicrosecond);
 
-// One text row (16 rows of pixels) changed: found, taken and drawn.
+// One text row (16 rows of pixels) changed and stamped, as the text service
+// stamps the rows it writes: found, taken and drawn.
 void BM_OneTextRowChanged(benchmark::State& state) {
-  std::vector<std::uint8_t> picture = random_picture();
-  std::vector<std::uint8_t> shown = picture;
+  const auto picture = std::make_unique<Picture>();
+  const std::vector<std::uint8_t> random = random_picture();
+  std::copy(random.begin(), random.end(), picture->pixels.begin());
+  std::uint8_t* const pixels = picture->pixels.data();
+  std::vector<std::uint8_t> shown = random;
+  SeenRows seen;
   const FramePalette colours = palette();
   Frame frame(static_cast<int>(state.range(0)));
   RowBands bands{};
   for (auto _ : state) {
-    for (int y = 160; y < 160 + kTextRowHeight; ++y) picture[y * kPictureWidth + 9] ^= 1;
-    const int taken = take_changed_rows(picture.data(), shown.data(), bands);
+    for (int y = 160; y < 160 + kTextRowHeight; ++y) pixels[y * kPictureWidth + 9] ^= 1;
+    mark_rows_written(*picture, 160, 160 + kTextRowHeight);
+    const int taken =
+        take_changed_rows(pixels, shown.data(), bands, {picture->row_revisions.data(), &seen});
     for (int i = 0; i < taken; ++i) {
-      draw_picture_rows(picture.data(), colours, bands[i], frame.place(), frame.target());
+      draw_picture_rows(pixels, colours, bands[i], frame.place(), frame.target());
     }
     benchmark::ClobberMemory();
   }

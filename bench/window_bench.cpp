@@ -26,9 +26,10 @@
 namespace quombel {
 namespace {
 
+// The picture is the program's own record, and each change stamps the rows it
+// wrote as the drawing services do, so that a frame compares only those.
 struct Shown {
-  std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight);
-  std::uint32_t revision = 1;
+  Picture picture;
   SdlWindow window;
   WaylandWindow wayland;  // open instead of SDL's on Wayland alone
   std::deque<KeyPress> keys;
@@ -40,9 +41,10 @@ struct Shown {
       return false;
     }
     DisplaySource source;
-    source.attributes = picture.data();
-    source.revision = &revision;
+    source.attributes = picture.pixels.data();
+    source.revision = &picture.revision;
     source.palette = kPalette;
+    source.row_revisions = picture.row_revisions.data();
     std::string reason;
     if (!x) return open_wayland(state, source, scale);
     if (!open_window(window, source, reason)) {
@@ -132,10 +134,10 @@ struct Shown {
   // A new colour each time, so that no buffer a few frames old holds it already.
   void change_rows(int first, int count) {
     for (int y = first; y < first + count; ++y) {
-      std::uint8_t& pixel = picture[y * kPictureWidth + 17];
+      std::uint8_t& pixel = picture.pixels[y * kPictureWidth + 17];
       pixel = static_cast<std::uint8_t>((pixel + 1) & 15);
     }
-    ++revision;
+    mark_rows_written(picture, first, first + count);
   }
 
   // A frame as the drawing makes them: four lines from top to bottom in new
@@ -146,10 +148,11 @@ struct Shown {
       const int bottom = (frame * 91 + k * 233) % kPictureWidth;
       const auto colour = static_cast<std::uint8_t>((frame + k) % 15 + 1);
       for (int y = 0; y < kPictureHeight; ++y) {
-        picture[y * kPictureWidth + top + (bottom - top) * y / (kPictureHeight - 1)] = colour;
+        picture.pixels[y * kPictureWidth + top + (bottom - top) * y / (kPictureHeight - 1)] =
+            colour;
       }
     }
-    ++revision;
+    mark_rows_written(picture, 0, kPictureHeight);
   }
 
   // A frame in which every pixel changes, as when the screen is cleared and
@@ -157,10 +160,11 @@ struct Shown {
   void draw_everything(int frame) {
     for (int y = 0; y < kPictureHeight; ++y) {
       for (int x = 0; x < kPictureWidth; ++x) {
-        picture[y * kPictureWidth + x] = static_cast<std::uint8_t>(((x >> 3) + y + frame) & 15);
+        picture.pixels[y * kPictureWidth + x] =
+            static_cast<std::uint8_t>(((x >> 3) + y + frame) & 15);
       }
     }
-    ++revision;
+    mark_rows_written(picture, 0, kPictureHeight);
   }
 };
 

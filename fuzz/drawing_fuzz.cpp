@@ -8,8 +8,9 @@
 // text state stays as it was. Text calls: the picture and the text state are
 // those of a model of the cells, the cursor, the line ends and the
 // scrolling, so a text call changes only its cells and what scrolls. Any
-// call: nothing outside the picture and the text state changes, and the
-// picture's revision moves whenever its pixels do.
+// call: nothing outside the picture and the text state changes, the
+// picture's revision moves whenever its pixels do, and every row whose
+// pixels moved is stamped with a revision the call made.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -310,6 +311,19 @@ Shape circle(Single cx, Single cy, Single radius, std::int16_t colour) {
   return shape;
 }
 
+// Every row the call changed carries a stamp later than the revision before it.
+void check_row_stamps(const Services& services, const Pixels& before, std::uint32_t revision,
+                      const char* name) {
+  const quombel::Picture& picture = services.screen.picture;
+  for (int y = 0; y < kHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kWidth;
+    if (std::memcmp(picture.pixels.data() + row, before.data() + row, kWidth) == 0) continue;
+    if (picture.row_revisions[static_cast<std::size_t>(y)] <= revision) {
+      fail("%s changed row %d without stamping it", name, y);
+    }
+  }
+}
+
 // Draws a shape and holds the call to its rules; false once the run has stopped.
 template <typename Call>
 bool draw(Run& run, const Shape& shape, std::int16_t colour, Call&& call) {
@@ -350,6 +364,7 @@ bool draw(Run& run, const Shape& shape, std::int16_t colour, Call&& call) {
   if (changed && services.screen.picture.revision == revision) {
     fail("%s changed the picture without moving its revision", shape.name);
   }
+  check_row_stamps(services, before, revision, shape.name);
   if (!same_text_state(services.text, text_before)) fail("%s moved the text", shape.name);
   if (!(Surroundings::of(services, run.platform) == surroundings)) {
     fail("%s changed something beside the picture", shape.name);
@@ -388,6 +403,7 @@ bool write_text(Run& run, const char* name, int error, Call&& call, Model&& mode
   if (!same_pixels(services, before) && services.screen.picture.revision == revision) {
     fail("%s changed the picture without moving its revision", name);
   }
+  check_row_stamps(services, before, revision, name);
   if (!(Surroundings::of(services, run.platform) == surroundings)) {
     fail("%s changed something beside the picture and the text", name);
   }

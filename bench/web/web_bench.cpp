@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "demo/demo_state.h"
 #include "demo/flow.h"
 #include "demo/idle_delay.h"
 #include "platform/web/browser/browser_platform.h"
 #include "platform/web/browser/page_frame.h"
+#include "services/screen/picture.h"
 #include "services/screen/screen_mode.h"
 #include "services/services.h"
 
@@ -43,11 +43,14 @@ double quiet_pass_ns(Platform& platform) {
   return std::chrono::duration<double, std::nano>(end - start).count() / passes;
 }
 
-// Shows kFrames frames, each with rows first to first + count - 1 changed whole.
+// Shows kFrames frames, each with rows first to first + count - 1 changed
+// whole and stamped as the drawing services stamp the rows they write, so
+// that the frame compares only those.
 double frame_ns(Platform& platform, int first, int count) {
-  std::vector<std::uint8_t> picture(std::size_t{kPictureWidth} * kPictureHeight, 1);
-  std::uint32_t revision = 0;
-  const DisplaySource source{picture.data(), &revision, {}};
+  const auto picture = std::make_unique<Picture>();
+  fill_picture(*picture, 1);
+  const DisplaySource source{
+      picture->pixels.data(), &picture->revision, {}, picture->row_revisions.data()};
   PageFrame frame;
   start_page_frame(frame, source.palette);
   show_page_frame(frame, source);
@@ -56,9 +59,9 @@ double frame_ns(Platform& platform, int first, int count) {
     // Every column: the page puts only the changed columns of a row.
     for (std::size_t at = std::size_t{kPictureWidth} * first;
          at < std::size_t{kPictureWidth} * (first + count); ++at) {
-      picture[at] ^= 1;
+      picture->pixels[at] ^= 1;
     }
-    ++revision;
+    mark_rows_written(*picture, first, first + count);
     show_page_frame(frame, source);
   }
   return std::chrono::duration<double, std::nano>(platform.now() - start).count() / kFrames;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/win32/window.h"
 #include "services/screen/picture.h"
@@ -29,18 +28,19 @@ double process_cpu_ns() {
   return 100.0 * static_cast<double>(ticks(kernel) + ticks(user));  // 100 ns ticks
 }
 
+// The picture is the program's own record, and each change stamps the rows it
+// wrote as the drawing services do, so that a frame compares only those.
 struct Shown {
-  std::vector<std::uint8_t> picture =
-      std::vector<std::uint8_t>(quombel::kPictureWidth * quombel::kPictureHeight);
-  std::uint32_t revision = 1;
+  quombel::Picture picture;
   quombel::Win32Window window;
   std::deque<quombel::KeyPress> keys;
 
   bool open(int scale) {
     quombel::DisplaySource source;
-    source.attributes = picture.data();
-    source.revision = &revision;
+    source.attributes = picture.pixels.data();
+    source.revision = &picture.revision;
     source.palette = quombel::kPalette;
+    source.row_revisions = picture.row_revisions.data();
     std::string reason;
     if (!quombel::open_window(window, source, quombel::WindowPlacement{}, keys, reason)) {
       std::fprintf(stderr, "%s\n", reason.c_str());
@@ -62,9 +62,9 @@ struct Shown {
     const double begun = process_cpu_ns();
     for (int i = 0; i < count; ++i) {
       for (int y = first_row; y < first_row + rows; ++y) {
-        picture[y * quombel::kPictureWidth + 17] ^= 1;
+        picture.pixels[y * quombel::kPictureWidth + 17] ^= 1;
       }
-      ++revision;
+      quombel::mark_rows_written(picture, first_row, first_row + rows);
       quombel::refresh_window(window, std::chrono::steady_clock::now(), quombel::Refresh::at_once);
     }
     return (process_cpu_ns() - begun) / count;

@@ -47,14 +47,18 @@ inline constexpr int kPictureHeight = 480;
 
 // What the display shows: 640 x 480 colour attributes (0 to 15), row by row,
 // and a counter that the drawing raises whenever it changes them, so that the
-// display can tell whether there is anything new to show. The display keeps
-// the two pointers and reads through them on its own schedule, so what they
-// point to must stay alive and in place from a true answer of open_display
-// until close_display has returned (end_process closes the display too).
+// display can tell whether there is anything new to show; and, for each row,
+// the counter's value when the drawing last wrote it (none: every row is
+// compared), so that a frame compares only the rows whose value moved since
+// it last looked. The display keeps the pointers and reads through them on
+// its own schedule, so what they point to must stay alive and in place from
+// a true answer of open_display until close_display has returned
+// (end_process closes the display too).
 struct DisplaySource {
   const std::uint8_t* attributes = nullptr;
   const std::uint32_t* revision = nullptr;
   std::array<Rgb, 16> palette{};
+  const std::uint32_t* row_revisions = nullptr;  // kPictureHeight of them
 };
 
 using MonotonicTime = std::chrono::steady_clock::time_point;

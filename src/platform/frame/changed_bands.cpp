@@ -33,9 +33,11 @@ int last_difference(const std::uint8_t* a, const std::uint8_t* b) {
   return x;
 }
 
-int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, ChangedBands& bands) {
+int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, ChangedBands& bands,
+                       RowLook look) {
   int taken = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
+    if (!row_may_differ(look, y)) continue;
     const std::size_t offset = static_cast<std::size_t>(y) * kPictureWidth;
     const std::uint8_t* row = picture + offset;
     std::uint8_t* copy = shown + offset;
@@ -54,6 +56,7 @@ int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, Changed
       bands[taken++] = ScreenRect{left, y, right - left, 1};
     }
   }
+  note_rows_seen(look, 0, kPictureHeight);
   return taken;
 }
 

@@ -21,6 +21,7 @@ using ChangedBands = std::array<ScreenRect, kMostRowBands>;
 
 // As take_changed_rows, but each band is the smallest rectangle holding the
 // pixels of its rows that differ from shown; the number of bands.
-int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, ChangedBands& bands);
+int take_changed_bands(const std::uint8_t* picture, std::uint8_t* shown, ChangedBands& bands,
+                       RowLook look = {});
 
 }  // namespace quombel

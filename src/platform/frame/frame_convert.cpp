@@ -97,10 +97,12 @@ bool same_row(const std::uint8_t* a, const std::uint8_t* b) {
 #endif
 }
 
-int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands) {
+int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
+                      RowLook look) {
   static_assert(kPictureWidth % 8 == 0, "a row is whole words");
   int taken = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
+    if (!row_may_differ(look, y)) continue;
     const std::size_t offset = static_cast<std::size_t>(y) * kPictureWidth;
     if (same_row(picture + offset, shown + offset)) continue;
     std::memcpy(shown + offset, picture + offset, kPictureWidth);
@@ -110,13 +112,15 @@ int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands
       bands[taken++] = RowBand{y, 1};
     }
   }
+  note_rows_seen(look, 0, kPictureHeight);
   return taken;
 }
 
-int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
-                      bool whole) {
-  if (!whole) return take_changed_rows(picture, shown, bands);
+int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands, bool whole,
+                      RowLook look) {
+  if (!whole) return take_changed_rows(picture, shown, bands, look);
   std::memcpy(shown, picture, std::size_t{1} * kPictureWidth * kPictureHeight);
+  note_rows_seen(look, 0, kPictureHeight);
   bands[0] = RowBand{0, kPictureHeight};
   return 1;
 }

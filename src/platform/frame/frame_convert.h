@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/frame/row_stamps.h"
 #include "platform/frame/window_scale.h"
 #include "platform/platform.h"
 
@@ -35,14 +36,17 @@ using RowBands = std::array<RowBand, kMostRowBands>;
 
 // Compares the picture (640 x 480 attributes) row by row with shown, the copy
 // last shown, copies the rows that differ into shown, and gives them as runs
-// of neighbouring rows, top to bottom: their number.
-int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands);
+// of neighbouring rows, top to bottom: their number. A row whose stamp is as
+// look saw it when shown was last taken is not compared; the stamps are then
+// noted as seen.
+int take_changed_rows(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
+                      RowLook look = {});
 
 // The rows a frame shows: every row, as one band, when the frame is drawn
 // whole (shown becomes a copy of the picture), else those that changed since
 // shown (take_changed_rows); the number of bands.
-int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands,
-                      bool whole);
+int take_rows_to_show(const std::uint8_t* picture, std::uint8_t* shown, RowBands& bands, bool whole,
+                      RowLook look = {});
 
 // 32-bit pixels, row after row, pitch pixels apart.
 struct PixelTarget {

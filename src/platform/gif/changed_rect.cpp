@@ -23,12 +23,13 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
 }
 
 ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
-                             int end_row) {
+                             int end_row, RowLook look) {
   int left = kPictureWidth;
   int right = -1;
   int top = -1;
   int bottom = -1;
   for (int y = std::max(0, first_row); y < std::min(end_row, kPictureHeight); ++y) {
+    if (!row_may_differ(look, y)) continue;
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kPictureWidth;
     std::uint8_t* copy = canvas + static_cast<std::size_t>(y) * kPictureWidth;
     if (std::memcmp(row, copy, kPictureWidth) == 0) continue;
@@ -39,6 +40,7 @@ ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, 
     bottom = y;
     std::memcpy(copy, row, kPictureWidth);
   }
+  note_rows_seen(look, first_row, end_row);
   if (top < 0) return ScreenRect{};
   return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }

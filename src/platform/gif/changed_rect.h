@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/frame/row_stamps.h"
 #include "platform/frame/window_scale.h"
 
 namespace quombel {
@@ -17,9 +18,11 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
 // Compares rows first_row to end_row - 1 of picture (640 x 480 attributes)
 // with canvas, copies those that differ into canvas, and answers the
 // smallest rectangle holding every pixel that differed (empty when none).
-// Rows outside the range are taken as unchanged.
+// Rows outside the range are taken as unchanged. A row whose stamp is as look
+// saw it when canvas last took it is not compared; the range's stamps are
+// then noted as seen.
 ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, int first_row,
-                             int end_row);
+                             int end_row, RowLook look = {});
 
 // Copies rect's rows of picture (640 x 480 attributes) into rows, one after
 // another, as a recording is handed a frame.

@@ -70,6 +70,7 @@ bool open_wayland_window(WaylandWindow& window, const DisplaySource& source, Win
   window.source = source;
   window.colours = pack_palette(source.palette, kXrgbShifts);
   window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.shown_rows = SeenRows{};
   window.pace.shown_revision.reset();
   window.stale = true;
   window.close_requested = false;

@@ -13,6 +13,7 @@
 
 #include "platform/frame/frame_convert.h"
 #include "platform/frame/frame_pace.h"
+#include "platform/frame/row_stamps.h"
 #include "platform/platform.h"
 #include "platform/record/recorder.h"
 #include "platform/wayland/surface_scale.h"
@@ -113,6 +114,7 @@ struct WaylandWindow {
   DisplaySource source;
   FramePalette colours{};
   std::vector<std::uint8_t> shown;  // the attributes as last drawn
+  SeenRows shown_rows;              // their rows' stamps
   RowBands bands{};                 // the rows that changed since then
   int bands_taken = 0;
   FramePace pace;

@@ -276,6 +276,7 @@ bool open_window(Win32Window& window, const DisplaySource& source, const WindowP
   window.colours = pack_palette(source.palette, kXrgbShifts);
   window.pixels.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.shown_rows = SeenRows{};
   window.pace.shown_revision.reset();
   window.drawn_once = false;
   window.close_requested = false;

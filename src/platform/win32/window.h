@@ -15,6 +15,7 @@
 
 #include "platform/frame/frame_convert.h"
 #include "platform/frame/frame_pace.h"
+#include "platform/frame/row_stamps.h"
 #include "platform/frame/window_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/record/win32_recorder.h"
@@ -44,6 +45,7 @@ struct Win32Window {
   FramePalette colours{};
   std::vector<std::uint32_t> pixels;  // the picture as last shown, at its own size
   std::vector<std::uint8_t> shown;    // its attributes
+  SeenRows shown_rows;                // their rows' stamps
   RowBands bands{};
   FramePace pace;
   bool drawn_once = false;

@@ -99,7 +99,8 @@ void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
     paint(window.handle, window.dc);
     for (const Win32Pane& pane : window.other_monitors) paint(pane.handle, pane.dc);
   };
-  const int bands = take_changed_rows(window.source.attributes, window.shown.data(), window.bands);
+  const int bands = take_changed_rows(window.source.attributes, window.shown.data(), window.bands,
+                                      RowLook{window.source.row_revisions, &window.shown_rows});
   if (!window.drawn_once || window.place.kind == WindowKind::preview) {
     // The first time, and always in the preview, which is scaled whole.
     convert_rows(window, RowBand{0, kPictureHeight});

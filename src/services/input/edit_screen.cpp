@@ -78,7 +78,7 @@ void toggle_cursor_mark(Services& services, bool insert_mode) {
                 static_cast<std::uint8_t>(pixel_at(picture, x, y) ^ text.text_color));
     }
   }
-  ++picture.revision;
+  mark_rows_written(picture, top, top + kCellHeight);
 }
 
 }  // namespace quombel

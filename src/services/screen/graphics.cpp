@@ -24,12 +24,26 @@ void require_graphics(Services& services, const std::source_location& site) {
   if (!services.screen.graphics_on) error_stop(services, kIllegalFunctionCall, site);
 }
 
-// Clips and rasterises one segment; true when any of it was inside.
-bool draw_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_t attribute) {
+// The rows a drawing has written: first_row to end_row - 1, none while
+// end_row is 0.
+struct WrittenRows {
+  int first_row = kPictureHeight;
+  int end_row = 0;
+};
+
+void mark_written(Picture& picture, const WrittenRows& rows) {
+  if (rows.end_row > 0) mark_rows_written(picture, rows.first_row, rows.end_row);
+}
+
+// Clips and rasterises one segment, adding the rows of what was inside.
+void draw_segment(Picture& picture, PixelPoint p, PixelPoint q, std::uint8_t attribute,
+                  WrittenRows& rows) {
   const std::optional<Segment> inside = clip_segment(p, q);
-  if (!inside) return false;
+  if (!inside) return;
   rasterise_segment(picture, inside->from, inside->to, attribute);
-  return true;
+  const auto [top, bottom] = std::minmax(inside->from.y, inside->to.y);
+  rows.first_row = std::min(rows.first_row, static_cast<int>(top));
+  rows.end_row = std::max(rows.end_row, static_cast<int>(bottom) + 1);
 }
 
 // The arguments of a line or a box, converted and checked: the four
@@ -115,7 +129,9 @@ void draw_line(Services& services, Single x1, Single y1, Single x2, Single y2, s
                std::source_location site) {
   const Corners ends = checked_corners(services, x1, y1, x2, y2, colour, site);
   Picture& picture = services.screen.picture;
-  if (draw_segment(picture, ends.first, ends.second, ends.attribute)) ++picture.revision;
+  WrittenRows rows;
+  draw_segment(picture, ends.first, ends.second, ends.attribute, rows);
+  mark_written(picture, rows);
 }
 
 void draw_box(Services& services, Single x1, Single y1, Single x2, Single y2, std::int16_t colour,
@@ -127,11 +143,12 @@ void draw_box(Services& services, Single x1, Single y1, Single x2, Single y2, st
   const std::int64_t top = c.first.y;
   const std::int64_t right = c.second.x;
   const std::int64_t bottom = c.second.y;
-  bool drawn = draw_segment(picture, {left, bottom}, {right, bottom}, attribute);
-  drawn |= draw_segment(picture, {left, top}, {right, top}, attribute);
-  drawn |= draw_segment(picture, {right, top}, {right, bottom}, attribute);
-  drawn |= draw_segment(picture, {left, top}, {left, bottom}, attribute);
-  if (drawn) ++picture.revision;
+  WrittenRows rows;
+  draw_segment(picture, {left, bottom}, {right, bottom}, attribute, rows);
+  draw_segment(picture, {left, top}, {right, top}, attribute, rows);
+  draw_segment(picture, {right, top}, {right, bottom}, attribute, rows);
+  draw_segment(picture, {left, top}, {left, bottom}, attribute, rows);
+  mark_written(picture, rows);
 }
 
 void draw_circle(Services& services, Single centre_x, Single centre_y, Single radius,
@@ -163,7 +180,8 @@ void draw_circle(Services& services, Single centre_x, Single centre_y, Single ra
     if (circle_walk_ends(walk)) break;
     step_circle_walk(walk);
   }
-  if (wrote) ++picture.revision;
+  // Every point lies within r rows of the centre.
+  if (wrote) mark_rows_written(picture, cy - r, cy + r + 1);
 }
 
 }  // namespace quombel

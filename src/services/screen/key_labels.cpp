@@ -35,7 +35,7 @@ void draw_key_labels(Services& services) {
     const auto first = static_cast<std::size_t>(kBottomLine - 1) * kCellHeight * kPictureWidth;
     std::fill(picture.pixels.begin() + first,
               picture.pixels.begin() + first + kCellHeight * kPictureWidth, std::uint8_t{0});
-    ++picture.revision;
+    mark_rows_written(picture, (kBottomLine - 1) * kCellHeight, kBottomLine * kCellHeight);
   }
   text.row = row;
   text.column = column;

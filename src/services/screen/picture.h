@@ -24,4 +24,9 @@ inline std::uint8_t pixel_at(const Picture& picture, int x, int y) {
 // Writes every pixel.
 void fill_picture(Picture& picture, std::uint8_t attribute);
 
+// What a service call does once it has written pixels: the revision goes up
+// and rows first_row to end_row - 1 (cut to the picture) are stamped with it.
+// The rows named must hold every row written; more is only slower to show.
+void mark_rows_written(Picture& picture, int first_row, int end_row);
+
 }  // namespace quombel

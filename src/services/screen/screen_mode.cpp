@@ -40,7 +40,8 @@ void enter_graphics_mode(Services& services, std::source_location site) {
   std::string reason;
   bool ready = platform.load_font(font, reason);
   if (ready) {
-    const DisplaySource source{screen.picture.pixels.data(), &screen.picture.revision, kPalette};
+    const DisplaySource source{screen.picture.pixels.data(), &screen.picture.revision, kPalette,
+                               screen.picture.row_revisions.data()};
     ready = platform.open_display(source, reason);
   }
   if (!ready) {
@@ -51,7 +52,7 @@ void enter_graphics_mode(Services& services, std::source_location site) {
   register_restore_once(services);
   screen.font = font;
   fill_picture(screen.picture, 0);
-  ++screen.picture.revision;
+  mark_rows_written(screen.picture, 0, kPictureHeight);
   screen.graphics_on = true;
   const bool key_labels_on = services.text.key_labels_on;
   services.text = TextState{};
@@ -68,7 +69,7 @@ void clear_screen(Services& services) {
   }
   Picture& picture = services.screen.picture;
   fill_picture(picture, 0);
-  ++picture.revision;
+  mark_rows_written(picture, 0, kPictureHeight);
   services.text.row = 1;
   services.text.column = 1;
   if (services.text.key_labels_on) draw_key_labels(services);

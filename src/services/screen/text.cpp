@@ -38,7 +38,7 @@ void scroll_window(Services& services) {
   const std::size_t moved_rows = kWindowBottom - kWindowTop;
   std::memmove(top, top + kRowBytes, moved_rows * kRowBytes);
   std::fill(top + moved_rows * kRowBytes, top + (moved_rows + 1) * kRowBytes, std::uint8_t{0});
-  ++picture.revision;
+  mark_rows_written(picture, (kWindowTop - 1) * kCellHeight, kWindowBottom * kCellHeight);
 }
 
 // An item of this length starts on the next line unless it fits the rest of
@@ -79,7 +79,7 @@ void put_char(Services& services, std::uint8_t code) {
     const std::uint64_t row = mask & colour;
     std::memcpy(cell, &row, sizeof row);
   }
-  ++picture.revision;
+  mark_rows_written(picture, (text.row - 1) * kCellHeight, text.row * kCellHeight);
   ++text.column;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <utility>
 #include <vector>
@@ -83,6 +84,30 @@ TEST(TakeChangedRect, AgreesWithTheBoundingBoxOfRandomChanges) {
     }
     check(changed, 0, kPictureHeight, round);
   }
+}
+
+// A recording's look skips the rows whose stamps stand still, and notes only
+// the stamps of the rows in its range: a row stamped outside it is compared
+// at a later look.
+TEST(TakeChangedRect, RowStampsSkipRowsAndAreNotedOnlyInRange) {
+  const Picture before = random_picture(3);
+  Picture picture = before;
+  Picture canvas = before;
+  std::array<std::uint32_t, kPictureHeight> stamps{};
+  SeenRows seen;
+  seen.known = true;
+  const RowLook look{stamps.data(), &seen};
+  picture[10 * kPictureWidth + 40] ^= 0x05;
+  picture[300 * kPictureWidth + 600] ^= 0x05;
+  picture[400 * kPictureWidth + 7] ^= 0x05;  // behind the stamps' back
+  stamps[10] = stamps[300] = 1;
+  EXPECT_EQ(take_changed_rect(picture.data(), canvas.data(), 0, 100, look),
+            (ScreenRect{40, 10, 1, 1}));
+  EXPECT_EQ(take_changed_rect(picture.data(), canvas.data(), 0, kPictureHeight, look),
+            (ScreenRect{600, 300, 1, 1}))
+      << "row 300 was out of range, row 400 was never stamped";
+  EXPECT_EQ(canvas[400 * kPictureWidth + 7], before[400 * kPictureWidth + 7]);
+  EXPECT_EQ(seen.stamps, stamps);
 }
 
 TEST(Unite, EmptySidesAndOverlaps) {

@@ -185,6 +185,7 @@ bool open_window(SdlWindow& window, const DisplaySource& source, std::string& re
                        : pack_palette(source.palette, shifts_of(*window_surface(window)->format));
   window.source = source;
   window.shown.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  window.shown_rows = SeenRows{};
   window.pace.shown_revision.reset();
   window.drawn_into = nullptr;
   window.keys = KeyTextReader{};

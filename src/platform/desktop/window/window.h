@@ -14,6 +14,7 @@
 #include "platform/desktop/window/window_placement.h"
 #include "platform/frame/frame_convert.h"
 #include "platform/frame/frame_pace.h"
+#include "platform/frame/row_stamps.h"
 #include "platform/platform.h"
 #include "platform/record/recorder.h"
 
@@ -29,6 +30,7 @@ struct SdlWindow {
   DisplaySource source;
   FramePalette colours{};           // the palette as pixels of the surface or texture
   std::vector<std::uint8_t> shown;  // the attributes as last drawn
+  SeenRows shown_rows;              // their rows' stamps
   RowBands bands{};                 // the rows that changed since then
   int bands_taken = 0;              // how many of them the last refresh took
   FramePace pace;                   // the revision last drawn, and when

@@ -69,6 +69,7 @@ void start_compressors(EncoderQueue& queue) {
 
 bool start_encoder_queue(EncoderQueue& queue, std::string& reason) {
   queue.handed.assign(kPictureBytes, 0);
+  queue.handed_rows = SeenRows{};
   queue.handed_any = false;
   queue.first = 0;
   queue.count = 0;
@@ -92,12 +93,14 @@ bool hand_frame(EncoderQueue& queue, const DisplaySource& source, int first_row,
                 MonotonicTime time, std::string& reason) {
   if (!queue.encoder.joinable()) return true;
   ScreenRect rect{0, 0, kPictureWidth, kPictureHeight};
+  const RowLook look{source.row_revisions, &queue.handed_rows};
   if (!queue.handed_any) {
     std::memcpy(queue.handed.data(), source.attributes, kPictureBytes);
+    note_rows_seen(look, 0, kPictureHeight);
     queue.palette = source.palette;
     queue.handed_any = true;
   } else {
-    rect = take_changed_rect(source.attributes, queue.handed.data(), first_row, end_row);
+    rect = take_changed_rect(source.attributes, queue.handed.data(), first_row, end_row, look);
   }
   std::unique_lock<std::mutex> held(queue.lock);
   if (!queue.stop_line.empty()) return tell_stop(queue, reason);

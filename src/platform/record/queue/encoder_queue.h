@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/frame/frame_convert.h"
+#include "platform/frame/row_stamps.h"
 #include "platform/gif/gif_recording.h"
 #include "platform/platform.h"
 
@@ -53,6 +54,7 @@ struct EncoderQueue {
   GifRecording recording;  // the encoder's, on its thread while that runs
   // The drawing's side: the picture as last handed, and whether it was.
   std::vector<std::uint8_t> handed;
+  SeenRows handed_rows;  // its rows' stamps
   bool handed_any = false;
   std::array<Rgb, 16> palette{};  // the picture's, as the first frame found it
   // The queue, frames first to first + count - 1 (modulo its size), and what

@@ -3,6 +3,7 @@
 #include "platform/frame/changed_bands.h"
 #include "platform/frame/frame_palette.h"
 #include "platform/web/browser/page_imports.h"
+#include "platform/web/browser/page_recording.h"
 
 namespace quombel {
 
@@ -11,6 +12,7 @@ void start_page_frame(PageFrame& frame, const std::array<Rgb, 16>& palette) {
   // No attribute is 255: every row differs from what is on the canvas at first.
   frame.shown.assign(std::size_t{kPictureWidth} * kPictureHeight, 0xFF);
   frame.pixels.resize(std::size_t{kPictureWidth} * kPictureHeight);
+  frame.shown_rows = SeenRows{};
   frame.shown_revision.reset();
 }
 
@@ -20,7 +22,11 @@ void show_page_frame(PageFrame& frame, const DisplaySource& source) {
   // Only the changed columns of each band: the browser's cost goes by the
   // pixels put, and a frame's changes are mostly a few columns wide.
   ChangedBands bands;
-  const int count = take_changed_bands(source.attributes, frame.shown.data(), bands);
+  const int count = take_changed_bands(source.attributes, frame.shown.data(), bands,
+                                       RowLook{source.row_revisions, &frame.shown_rows});
+  // The recording reads the canvas, not the picture, which may have moved on
+  // by the time the page starts one.
+  page_recording().canvas_rows = &frame.shown_rows;
   for (int i = 0; i < count; ++i) {
     const ScreenRect band = bands[static_cast<std::size_t>(i)];
     for (int row = band.y; row < band.y + band.height; ++row) {

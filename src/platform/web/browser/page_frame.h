@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/frame/frame_convert.h"
+#include "platform/frame/row_stamps.h"
 #include "platform/platform.h"
 
 namespace quombel {
@@ -14,6 +15,7 @@ namespace quombel {
 struct PageFrame {
   FramePalette palette{};
   std::vector<std::uint8_t> shown;              // the attributes on the canvas
+  SeenRows shown_rows;                          // their rows' stamps
   std::vector<std::uint32_t> pixels;            // the picture as RGBA, where it changed
   std::optional<std::uint32_t> shown_revision;  // none before the first frame
 };
@@ -21,7 +23,8 @@ struct PageFrame {
 // Ready for a picture with this palette, none of whose rows is on the canvas.
 void start_page_frame(PageFrame& frame, const std::array<Rgb, 16>& palette);
 
-// Puts what changed on the canvas, unless the revision stands still.
+// Puts what changed on the canvas, unless the revision stands still, and
+// tells the page's recording the stamps of the rows the canvas now shows.
 void show_page_frame(PageFrame& frame, const DisplaySource& source);
 
 }  // namespace quombel

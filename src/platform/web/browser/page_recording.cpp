@@ -23,6 +23,20 @@ void hand_over(PageRecording& recording, bool full, MonotonicTime time) {
   recording.gif = GifRecording{};
 }
 
+// The canvas's row stamps against those last recorded; none (every row
+// compared) until the page's frame knows them.
+RowLook canvas_look(PageRecording& recording) {
+  const SeenRows* canvas = recording.canvas_rows;
+  const bool known = canvas != nullptr && canvas->known;
+  return RowLook{known ? canvas->stamps.data() : nullptr, &recording.handed_rows};
+}
+
+// The whole canvas taken as the recording's own.
+void take_whole_canvas(PageRecording& recording) {
+  std::copy_n(recording.canvas, kPictureBytes, recording.handed.begin());
+  note_rows_seen(canvas_look(recording), 0, kPictureHeight);
+}
+
 void record_frame(PageRecording& recording, const ScreenRect& rect, MonotonicTime time) {
   if (rect.width == 0 || rect.height == 0) return;
   copy_rect_rows(recording.handed.data(), rect, recording.rows.data());
@@ -62,9 +76,10 @@ void start_page_recording(PageRecording& recording, std::size_t limit, Monotonic
   recording.memory = GifMemory{{}, limit};
   start_gif_recording(recording.gif, "the page", gif_memory_sink(recording.memory));
   recording.handed.assign(kPictureBytes, 0);
+  recording.handed_rows = SeenRows{};
   recording.rows.assign(kPictureBytes, 0);
   if (recording.canvas == nullptr) return;  // its first frame will be the first
-  std::copy_n(recording.canvas, kPictureBytes, recording.handed.begin());
+  take_whole_canvas(recording);
   record_frame(recording, kWhole, time);
 }
 
@@ -75,12 +90,14 @@ void record_page_frame(PageRecording& recording, const std::uint8_t* canvas,
   recording.palette = palette;
   if (!recording.on) return;
   if (first || recording.gif.stream.frames == 0) {
-    std::copy_n(canvas, kPictureBytes, recording.handed.begin());
+    take_whole_canvas(recording);
     record_frame(recording, kWhole, time);
     return;
   }
-  record_frame(recording, take_changed_rect(canvas, recording.handed.data(), 0, kPictureHeight),
-               time);
+  record_frame(
+      recording,
+      take_changed_rect(canvas, recording.handed.data(), 0, kPictureHeight, canvas_look(recording)),
+      time);
 }
 
 void end_page_recording(PageRecording& recording, MonotonicTime time) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame/row_stamps.h"
 #include "platform/gif/gif_memory.h"
 #include "platform/gif/gif_recording.h"
 #include "platform/platform.h"
@@ -22,9 +23,11 @@ struct PageRecording {
   GifMemory memory;
   GifRecording gif;
   std::vector<std::uint8_t> handed;  // the canvas as last recorded
+  SeenRows handed_rows;              // its rows' stamps
   std::vector<std::uint8_t> rows;    // a frame's changed rectangle
   // What the canvas shows (none before its first frame) and in which colours.
   const std::uint8_t* canvas = nullptr;
+  const SeenRows* canvas_rows = nullptr;  // the stamps of its rows, as the page's frame keeps them
   std::array<Rgb, 16> palette{};
   bool on = false;
 };
