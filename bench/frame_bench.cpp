@@ -76,7 +76,7 @@ BENCHMARK(BM_FullFrame_BaselineMemcpy)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 void BM_FindChangedRows_NoneChanged(benchmark::State& state) {
   const std::vector<std::uint8_t> picture = random_picture();
   std::vector<std::uint8_t> shown = picture;
-  const std::array<std::uint32_t, kPictureHeight> stamps{};
+  const std::array<std::uint32_t, kRowStamps> stamps{};
   SeenRows seen;
   seen.known = true;
   RowBands bands{};
@@ -104,7 +104,7 @@ void BM_OneTextRowChanged(benchmark::State& state) {
     for (int y = 160; y < 160 + kTextRowHeight; ++y) pixels[y * kPictureWidth + 9] ^= 1;
     mark_rows_written(*picture, 160, 160 + kTextRowHeight);
     const int taken =
-        take_changed_rows(pixels, shown.data(), bands, {picture->row_revisions.data(), &seen});
+        take_changed_rows(pixels, shown.data(), bands, {picture->row_stamps.data(), &seen});
     for (int i = 0; i < taken; ++i) {
       draw_picture_rows(pixels, colours, bands[i], frame.place(), frame.target());
     }

@@ -44,7 +44,7 @@ struct Shown {
     source.attributes = picture.pixels.data();
     source.revision = &picture.revision;
     source.palette = kPalette;
-    source.row_revisions = picture.row_revisions.data();
+    source.row_stamps = picture.row_stamps.data();
     std::string reason;
     if (!x) return open_wayland(state, source, scale);
     if (!open_window(window, source, reason)) {

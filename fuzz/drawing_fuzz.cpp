@@ -318,7 +318,7 @@ void check_row_stamps(const Services& services, const Pixels& before, std::uint3
   for (int y = 0; y < kHeight; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * kWidth;
     if (std::memcmp(picture.pixels.data() + row, before.data() + row, kWidth) == 0) continue;
-    if (picture.row_revisions[static_cast<std::size_t>(y)] <= revision) {
+    if (picture.row_stamps[static_cast<std::size_t>(y / quombel::kRowsPerStamp)] <= revision) {
       fail("%s changed row %d without stamping it", name, y);
     }
   }

@@ -50,7 +50,7 @@ double frame_ns(Platform& platform, int first, int count) {
   const auto picture = std::make_unique<Picture>();
   fill_picture(*picture, 1);
   const DisplaySource source{
-      picture->pixels.data(), &picture->revision, {}, picture->row_revisions.data()};
+      picture->pixels.data(), &picture->revision, {}, picture->row_stamps.data()};
   PageFrame frame;
   start_page_frame(frame, source.palette);
   show_page_frame(frame, source);

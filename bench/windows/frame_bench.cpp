@@ -40,7 +40,7 @@ struct Shown {
     source.attributes = picture.pixels.data();
     source.revision = &picture.revision;
     source.palette = quombel::kPalette;
-    source.row_revisions = picture.row_revisions.data();
+    source.row_stamps = picture.row_stamps.data();
     std::string reason;
     if (!quombel::open_window(window, source, quombel::WindowPlacement{}, keys, reason)) {
       std::fprintf(stderr, "%s\n", reason.c_str());

@@ -44,21 +44,26 @@ struct Rgb {
 
 inline constexpr int kPictureWidth = 640;
 inline constexpr int kPictureHeight = 480;
+// The picture's rows carry their stamps in groups of this many, a text
+// cell's height: a stamp for each row would cost a drawn line a store for
+// each row it crosses.
+inline constexpr int kRowsPerStamp = 16;
+inline constexpr int kRowStamps = kPictureHeight / kRowsPerStamp;
+static_assert(kPictureHeight % kRowsPerStamp == 0);
 
 // What the display shows: 640 x 480 colour attributes (0 to 15), row by row,
 // and a counter that the drawing raises whenever it changes them, so that the
-// display can tell whether there is anything new to show; and, for each row,
-// the counter's value when the drawing last wrote it (none: every row is
-// compared), so that a frame compares only the rows whose value moved since
-// it last looked. The display keeps the pointers and reads through them on
-// its own schedule, so what they point to must stay alive and in place from
-// a true answer of open_display until close_display has returned
-// (end_process closes the display too).
+// display can tell whether there is anything new to show; and, for each
+// group of kRowsPerStamp rows, the counter's value when the drawing last
+// wrote any of them (none: every row is compared), so that a frame compares
+// only the rows whose stamp moved since it last looked. The display keeps the pointers and reads
+// through them on its own schedule, so what they point to must stay alive and in place from a true
+// answer of open_display until close_display has returned (end_process closes the display too).
 struct DisplaySource {
   const std::uint8_t* attributes = nullptr;
   const std::uint32_t* revision = nullptr;
   std::array<Rgb, 16> palette{};
-  const std::uint32_t* row_revisions = nullptr;  // kPictureHeight of them
+  const std::uint32_t* row_stamps = nullptr;  // kRowStamps of them: row y's is y / kRowsPerStamp
 };
 
 using MonotonicTime = std::chrono::steady_clock::time_point;

@@ -67,20 +67,20 @@ class WatchedDisplay : public MemoryPlatform {
  private:
   void look() {
     if (!display_open) return;
-    ASSERT_NE(source.row_revisions, nullptr);
+    ASSERT_NE(source.row_stamps, nullptr);
     ++looks;
     for (int y = 0; y < kPictureHeight; ++y) {
       const std::uint8_t* row = source.attributes + static_cast<std::size_t>(y) * kPictureWidth;
       std::uint8_t* copy = shown_.data() + static_cast<std::size_t>(y) * kPictureWidth;
       const bool moved = std::memcmp(row, copy, kPictureWidth) != 0;
-      const bool stood = source.row_revisions[y] == stamps_[y];
+      const bool stood = source.row_stamps[y / kRowsPerStamp] == stamps_[y];
       if (looked_ && moved && stood && first_miss.empty()) {
         first_miss = "row " + std::to_string(y) + " at look " + std::to_string(looks);
       }
       rows_moved += looked_ && moved;
       rows_stood += looked_ && stood;
       std::memcpy(copy, row, kPictureWidth);
-      stamps_[y] = source.row_revisions[y];
+      stamps_[y] = source.row_stamps[y / kRowsPerStamp];
     }
     looked_ = true;
   }

@@ -10,11 +10,12 @@ void note_rows_seen(const RowLook& look, int first_row, int end_row) {
     look.seen->known = false;
     return;
   }
-  const int first = std::max(first_row, 0);
-  const int end = std::min(end_row, kPictureHeight);
-  if (first < end)
+  const int first = (std::max(first_row, 0) + kRowsPerStamp - 1) / kRowsPerStamp;
+  const int end = std::min(end_row, kPictureHeight) / kRowsPerStamp;
+  if (first < end) {
     std::copy(look.stamps + first, look.stamps + end, look.seen->stamps.begin() + first);
-  if (first == 0 && end == kPictureHeight) look.seen->known = true;
+  }
+  if (first_row <= 0 && end_row >= kPictureHeight) look.seen->known = true;
 }
 
 }  // namespace quombel

@@ -53,7 +53,7 @@ bool draw_wayland_frame(WaylandWindow& window) {
   if (whole && !place_picture_surface(window, surface)) return false;
   window.bands_taken =
       take_rows_to_show(window.source.attributes, window.shown.data(), window.bands, whole,
-                        RowLook{window.source.row_revisions, &window.shown_rows});
+                        RowLook{window.source.row_stamps, &window.shown_rows});
   if (window.bands_taken == 0) return true;
   note_changed_rows(window.buffers, window.bands.data(), window.bands_taken);
   draw_into(window, *buffer, surface.picture);

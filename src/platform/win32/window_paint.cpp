@@ -100,7 +100,7 @@ void refresh_window(Win32Window& window, MonotonicTime now, Refresh refresh) {
     for (const Win32Pane& pane : window.other_monitors) paint(pane.handle, pane.dc);
   };
   const int bands = take_changed_rows(window.source.attributes, window.shown.data(), window.bands,
-                                      RowLook{window.source.row_revisions, &window.shown_rows});
+                                      RowLook{window.source.row_stamps, &window.shown_rows});
   if (!window.drawn_once || window.place.kind == WindowKind::preview) {
     // The first time, and always in the preview, which is scaled whole.
     convert_rows(window, RowBand{0, kPictureHeight});

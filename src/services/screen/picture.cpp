@@ -27,13 +27,4 @@ void fill_picture(Picture& picture, std::uint8_t attribute) {
   std::fill(picture.pixels.begin(), picture.pixels.end(), attribute);
 }
 
-void mark_rows_written(Picture& picture, int first_row, int end_row) {
-  ++picture.revision;
-  const int first = std::max(first_row, 0);
-  const int end = std::min(end_row, kPictureHeight);
-  if (first >= end) return;
-  std::fill(picture.row_revisions.begin() + first, picture.row_revisions.begin() + end,
-            picture.revision);
-}
-
 }  // namespace quombel

@@ -25,8 +25,23 @@ inline std::uint8_t pixel_at(const Picture& picture, int x, int y) {
 void fill_picture(Picture& picture, std::uint8_t attribute);
 
 // What a service call does once it has written pixels: the revision goes up
-// and rows first_row to end_row - 1 (cut to the picture) are stamped with it.
+// and rows first_row to end_row - 1 (cut to the picture) are stamped with it,
+// with the rest of their groups of kRowsPerStamp.
 // The rows named must hold every row written; more is only slower to show.
-void mark_rows_written(Picture& picture, int first_row, int end_row);
+// Inline, as a burst of lines calls it thousands of times; every group is
+// visited, without a branch on how many are stamped, which changes from one
+// line to the next.
+inline void mark_rows_written(Picture& picture, int first_row, int end_row) {
+  const std::uint32_t revision = ++picture.revision;
+  const int first = first_row < 0 ? 0 : first_row;
+  const int end = end_row > kPictureHeight ? kPictureHeight : end_row;
+  if (first >= end) return;
+  const auto first_group = static_cast<unsigned>(first) / kRowsPerStamp;
+  const auto groups = static_cast<unsigned>(end - 1) / kRowsPerStamp - first_group;
+  for (unsigned group = 0; group < kRowStamps; ++group) {
+    std::uint32_t& stamp = picture.row_stamps[group];
+    stamp = group - first_group <= groups ? revision : stamp;
+  }
+}
 
 }  // namespace quombel

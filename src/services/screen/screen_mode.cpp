@@ -41,7 +41,7 @@ void enter_graphics_mode(Services& services, std::source_location site) {
   bool ready = platform.load_font(font, reason);
   if (ready) {
     const DisplaySource source{screen.picture.pixels.data(), &screen.picture.revision, kPalette,
-                               screen.picture.row_revisions.data()};
+                               screen.picture.row_stamps.data()};
     ready = platform.open_display(source, reason);
   }
   if (!ready) {

@@ -9,15 +9,16 @@
 namespace quombel {
 
 // 640 x 480 colour attributes, row by row: pixel (x, y) is pixels[y * 640 + x].
-// revision goes up with every service call that writes pixels, and each row
-// of row_revisions is the revision at which that call may last have written
-// it (see mark_rows_written), so that a display compares only those rows. The
+// revision goes up with every service call that writes pixels, and each of
+// row_stamps is the revision at which a call may last have written its
+// group of kRowsPerStamp rows (see mark_rows_written), so that a display
+// compares only those rows. The
 // pixels start on a cache line, so that the speed of drawing does not hang on
 // the sizes of the records laid out before them.
 struct Picture {
   alignas(64) std::array<std::uint8_t, kPictureWidth * kPictureHeight> pixels{};
   std::uint32_t revision = 0;
-  std::array<std::uint32_t, kPictureHeight> row_revisions{};
+  std::array<std::uint32_t, kRowStamps> row_stamps{};
 };
 
 struct ScreenState {

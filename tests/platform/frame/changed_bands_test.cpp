@@ -106,12 +106,12 @@ TEST(RowStamps, OnlyRowsStampedSinceTheLastLookAreCompared) {
     const std::vector<std::uint8_t> before = test_picture();
     std::vector<std::uint8_t> picture = before;
     for (const auto& [x, y] : c.altered) picture[y * kPictureWidth + x] ^= 0x30;
-    std::array<std::uint32_t, kPictureHeight> stamps{};
+    std::array<std::uint32_t, kRowStamps> stamps{};
     stamps.fill(7);
     SeenRows seen_then;
     seen_then.stamps = stamps;
     seen_then.known = c.seen;
-    for (const int y : c.stamped) stamps[y] = 8;
+    for (const int y : c.stamped) stamps[y / kRowsPerStamp] = 8;
     const std::uint32_t* given = c.stamps ? stamps.data() : nullptr;
 
     std::vector<std::uint8_t> shown = before;
@@ -148,7 +148,7 @@ TEST(RowStamps, OnlyRowsStampedSinceTheLastLookAreCompared) {
 TEST(RowStamps, AWholeFrameNotesEveryStamp) {
   std::vector<std::uint8_t> picture = test_picture();
   std::vector<std::uint8_t> shown(picture.size(), 0xFF);
-  std::array<std::uint32_t, kPictureHeight> stamps{};
+  std::array<std::uint32_t, kRowStamps> stamps{};
   stamps.fill(3);
   SeenRows seen;
   RowBands rows{};
@@ -158,7 +158,7 @@ TEST(RowStamps, AWholeFrameNotesEveryStamp) {
   EXPECT_TRUE(seen.known);
   picture[5] ^= 1;                        // not stamped: skipped
   picture[200 * kPictureWidth + 4] ^= 1;  // stamped: taken
-  stamps[200] = 4;
+  stamps[200 / kRowsPerStamp] = 4;
   ASSERT_EQ(take_rows_to_show(picture.data(), shown.data(), rows, false, {stamps.data(), &seen}),
             1);
   EXPECT_EQ(rows[0], (RowBand{200, 1}));

@@ -87,25 +87,25 @@ TEST(TakeChangedRect, AgreesWithTheBoundingBoxOfRandomChanges) {
 }
 
 // A recording's look skips the rows whose stamps stand still, and notes only
-// the stamps of the rows in its range: a row stamped outside it is compared
-// at a later look.
+// the stamps of the groups of rows wholly in its range: a row stamped outside
+// it is compared at a later look.
 TEST(TakeChangedRect, RowStampsSkipRowsAndAreNotedOnlyInRange) {
   const Picture before = random_picture(3);
   Picture picture = before;
   Picture canvas = before;
-  std::array<std::uint32_t, kPictureHeight> stamps{};
+  std::array<std::uint32_t, kRowStamps> stamps{};
   SeenRows seen;
   seen.known = true;
   const RowLook look{stamps.data(), &seen};
   picture[10 * kPictureWidth + 40] ^= 0x05;
-  picture[300 * kPictureWidth + 600] ^= 0x05;
+  picture[104 * kPictureWidth + 600] ^= 0x05;
   picture[400 * kPictureWidth + 7] ^= 0x05;  // behind the stamps' back
-  stamps[10] = stamps[300] = 1;
+  stamps[10 / kRowsPerStamp] = stamps[104 / kRowsPerStamp] = 1;
   EXPECT_EQ(take_changed_rect(picture.data(), canvas.data(), 0, 100, look),
             (ScreenRect{40, 10, 1, 1}));
   EXPECT_EQ(take_changed_rect(picture.data(), canvas.data(), 0, kPictureHeight, look),
-            (ScreenRect{600, 300, 1, 1}))
-      << "row 300 was out of range, row 400 was never stamped";
+            (ScreenRect{600, 104, 1, 1}))
+      << "row 104's group was only partly in range, row 400's never stamped";
   EXPECT_EQ(canvas[400 * kPictureWidth + 7], before[400 * kPictureWidth + 7]);
   EXPECT_EQ(seen.stamps, stamps);
 }

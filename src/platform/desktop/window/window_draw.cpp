@@ -20,7 +20,7 @@ SDL_Rect sdl_rect(const ScreenRect& r) {
 int rows_to_draw(SdlWindow& window, bool whole) {
   window.bands_taken =
       take_rows_to_show(window.source.attributes, window.shown.data(), window.bands, whole,
-                        RowLook{window.source.row_revisions, &window.shown_rows});
+                        RowLook{window.source.row_stamps, &window.shown_rows});
   return window.bands_taken;
 }
 

@@ -93,7 +93,7 @@ bool hand_frame(EncoderQueue& queue, const DisplaySource& source, int first_row,
                 MonotonicTime time, std::string& reason) {
   if (!queue.encoder.joinable()) return true;
   ScreenRect rect{0, 0, kPictureWidth, kPictureHeight};
-  const RowLook look{source.row_revisions, &queue.handed_rows};
+  const RowLook look{source.row_stamps, &queue.handed_rows};
   if (!queue.handed_any) {
     std::memcpy(queue.handed.data(), source.attributes, kPictureBytes);
     note_rows_seen(look, 0, kPictureHeight);

@@ -23,7 +23,7 @@ void show_page_frame(PageFrame& frame, const DisplaySource& source) {
   // pixels put, and a frame's changes are mostly a few columns wide.
   ChangedBands bands;
   const int count = take_changed_bands(source.attributes, frame.shown.data(), bands,
-                                       RowLook{source.row_revisions, &frame.shown_rows});
+                                       RowLook{source.row_stamps, &frame.shown_rows});
   // The recording reads the canvas, not the picture, which may have moved on
   // by the time the page starts one.
   page_recording().canvas_rows = &frame.shown_rows;
