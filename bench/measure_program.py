@@ -6,7 +6,7 @@ in its terminal.
 
 Prints one line per figure:
 - cpu: CPU of all its threads over S seconds (10) of drawing at speed 1000,
-  drug 0, in per cent of one core, from /proc/PID/stat (see CpuReadings);
+  drug 0, in per cent of one core, to the nanosecond (see thread_cpu);
 - first_prompt: exec to the first prompt on the screen, median and spread of
   N runs (10);
 - peak_rss: the highest resident memory of the drawing run (VmHWM);
@@ -216,6 +216,21 @@ class CpuReadings:
         return sum(self.last.values())
 
 
+def thread_cpu(pid):
+    """The CPU time the process's threads alive now have spent, in seconds, to
+    the nanosecond (each thread's /proc/PID/task/TID/schedstat), where
+    /proc/PID/stat counts in clock ticks of 10 ms, a tenth of a per cent of a
+    core over ten seconds; a thread that has ended is not counted."""
+    total = 0
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # ended meanwhile
+    return total / 1e9
+
+
 def status_field(pid, name):
     """A number of /proc/PID/status; 0 where it has none (an ended process has
     no memory) or is gone."""
@@ -249,13 +264,19 @@ def drawing_run(program, env, seconds):
     threads = status_field(run.pid, "Threads")
     readings = CpuReadings()
     begun_cpu = readings.total([run.pid])
+    begun_threads = thread_cpu(run.pid)
     begun = time.monotonic()
     while time.monotonic() - begun < seconds:
         time.sleep(0.25)
         run.drain()
         threads = max(threads, status_field(run.pid, "Threads"))
     cpu = readings.total([run.pid]) - begun_cpu
+    precise = thread_cpu(run.pid) - begun_threads
     elapsed = time.monotonic() - begun
+    # To the nanosecond, unless a thread that ended meanwhile took its time
+    # with it (more than the two readings' ticks could hide): the ticks then.
+    if precise >= cpu - 2 / os.sysconf("SC_CLK_TCK"):
+        cpu = precise
     peak = status_field(run.pid, "VmHWM")
     alive = run.alive()
     run.stop()
