@@ -333,13 +333,9 @@ export class KeyQueue {
     this.queue = [];
   }
 
-  // Sleeps for milliseconds (forever when negative), or until a key when wake_on_key.
-  sleep(milliseconds, wake_on_key) {
-    return new Promise((resolve) => this.after(milliseconds, wake_on_key, resolve));
-  }
-
-  // The same, calling then at its end: after the script that ends it has
-  // run, when a key does (every key of one event is queued first).
+  // Sleeps for milliseconds (forever when negative), or until a key when
+  // wake_on_key, then calls then: after the script that ends it has run,
+  // when a key does (every key of one event is queued first).
   after(milliseconds, wake_on_key, then) {
     if (wake_on_key && this.queue.length) {
       queueMicrotask(then);

@@ -95,20 +95,22 @@ test('the font fetched: packed or as the browser unpacked it, else why not', asy
 
 test('a key ends a sleep that wakes on keys, and only that one', async () => {
   const keys = new KeyQueue();
+  const sleep = (milliseconds, wake_on_key) =>
+    new Promise((resolve) => keys.after(milliseconds, wake_on_key, resolve));
   const started = Date.now();
-  const waking = keys.sleep(5000, true);
+  const waking = sleep(5000, true);
   setTimeout(() => keys.push(new Uint8Array([0])), 20);
   await waking;
   assert.ok(Date.now() - started < 1000);
   assert.deepEqual(keys.take(), new Uint8Array([0]));
   assert.equal(keys.take(), null);
-  const pause = keys.sleep(60, false);
+  const pause = sleep(60, false);
   keys.push(new Uint8Array([1]));
   const before = Date.now();
   await pause;
   assert.ok(Date.now() - before >= 50, 'the pause ended at the key');
   // A key already waiting ends a waking sleep at once.
-  await keys.sleep(-1, true);
+  await sleep(-1, true);
   // Once closed, nothing waiting is kept, nor any key after.
   keys.close();
   keys.push(new Uint8Array([2]));

@@ -124,10 +124,15 @@ export function decode_png(png) {
   return { width, height, rgba };
 }
 
-// The program's own thread (web/program.js), once the page has started it.
+// The program's own thread (web/program.js), if the page has started it.
+function started_program_thread(page) {
+  return page.workers().find((thread) => thread.url().endsWith('/program.js'));
+}
+
+// The program's own thread, once the page has started it.
 export async function program_thread(page) {
   for (;;) {
-    const worker = page.workers().find((thread) => thread.url().endsWith('/program.js'));
+    const worker = started_program_thread(page);
     if (worker) return worker;
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
@@ -164,7 +169,7 @@ export async function count_frames(page) {
 // program's thread's, there from the first call on.
 export async function frames_shown(page) {
   let frames = await page.evaluate(() => self.frames_shown ?? 0);
-  const worker = page.workers().find((thread) => thread.url().endsWith('/program.js'));
+  const worker = started_program_thread(page);
   if (worker) {
     await worker.evaluate(count_puts);
     frames += await worker.evaluate(() => self.frames_shown);

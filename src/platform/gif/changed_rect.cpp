@@ -32,7 +32,7 @@ ScreenRect take_changed_rect(const std::uint8_t* picture, std::uint8_t* canvas, 
     if (!row_may_differ(look, y)) continue;
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kPictureWidth;
     std::uint8_t* copy = canvas + static_cast<std::size_t>(y) * kPictureWidth;
-    if (std::memcmp(row, copy, kPictureWidth) == 0) continue;
+    if (same_row(row, copy)) continue;
     // Only columns outside those already known to have changed need looking at.
     if (left > 0) left = std::min(left, first_difference(row, copy));
     if (right < kPictureWidth - 1) right = std::max(right, last_difference(row, copy));
